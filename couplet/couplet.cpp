@@ -1,0 +1,7 @@
+#include "couplet.hpp"
+#include "write.hpp"
+
+int main() {
+  return notation::write_out(notation::text<pair::c, couplet::printer>,
+                             "couplet");
+}

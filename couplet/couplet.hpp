@@ -1,0 +1,17 @@
+// The printer of couplet: it expands c, the C text of couplet-c, with its
+// lists as C string literals closed by an empty one.
+#pragma once
+
+#include "list.hpp"
+#include "notation.hpp"
+#include "pair.hpp"
+
+namespace couplet {
+
+constexpr void list(notation::sink& out, char operand) {
+  notation::c_list(out, pair::named(operand));
+}
+
+inline constexpr notation::printer printer{true, list, pair::count};
+
+}  // namespace couplet

@@ -1,0 +1,6 @@
+#include "self.hpp"
+#include "write.hpp"
+
+int main() {
+  return notation::write_out(notation::text<self::s, self::printer>, "self");
+}

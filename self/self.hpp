@@ -1,0 +1,43 @@
+// The table s of self: a C text whose only table is s and whose logic is
+// this printer, so the text, compiled and run, writes itself again.
+#pragma once
+
+#include <array>
+
+#include "check.hpp"
+#include "list.hpp"
+#include "notation.hpp"
+
+namespace self {
+
+inline constexpr auto s = std::to_array<notation::line>({
+    "/#include <stdio.h>^",
+    "char *s[]={^$};^",
+    "void main(void)^",
+    "{ int i,j,n;^",
+    "  for (j=0;*s[j]!=NULL;j++)^",
+    "    for (i=0;s[j][i]!=NULL;i++)^",
+    "      switch (s[j][i])^",
+    "      { case #/^#: putchar(#@n#); break;^",
+    "        case #/##: putchar(#@##); break;^",
+    "        case #/%#: putchar(#@%#); break;^",
+    "        case #/@#: putchar(#@@#); break;^",
+    "        case #/$#: n=0; do^",
+    "                    printf(%@%/%s@%%,s[n]);^",
+    "                  while (*s[n++]!=NULL?printf(%,@n%):0); break;^",
+    "        case #//#: putchar(s[j][++i]); break;^",
+    "        default : putchar(s[j][i]); break;^",
+    "      };^",
+    "    ;^",
+    "  ;^",
+    "}",
+});
+
+// Here $ takes no operand and always lists s; & is an ordinary character.
+static_assert(notation::holds<notation::check(s, false)>());
+
+constexpr void list(notation::sink& out, char) { notation::c_list(out, s); }
+
+inline constexpr notation::printer printer{false, list, nullptr};
+
+}  // namespace self

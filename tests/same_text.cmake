@@ -1,0 +1,11 @@
+# Runs PROGRAM into OUT and compares the bytes with EXPECTED.
+execute_process(COMMAND ${PROGRAM} OUTPUT_FILE ${OUT} ERROR_VARIABLE errors
+                RESULT_VARIABLE status)
+if(NOT status EQUAL 0 OR NOT errors STREQUAL "")
+  message(FATAL_ERROR "${PROGRAM} ended with ${status}: ${errors}")
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${OUT} ${EXPECTED}
+                RESULT_VARIABLE differs)
+if(differs)
+  message(FATAL_ERROR "${OUT} differs from ${EXPECTED}")
+endif()

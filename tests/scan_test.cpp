@@ -1,0 +1,167 @@
+// The scan on small fixture tables, in each printer's mode.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "couplet-c.hpp"
+#include "couplet.hpp"
+#include "expand.hpp"
+#include "list.hpp"
+#include "self.hpp"
+
+namespace {
+
+using notation::line;
+
+struct named_printer {
+  const char* name;
+  const notation::printer& pr;
+};
+
+const named_printer printers[] = {
+    {"self", self::printer},
+    {"couplet", couplet::printer},
+    {"couplet-c", couplet_c::printer},
+};
+
+struct shared_case {
+  std::vector<line> lines;
+  std::string_view expected;
+};
+
+// Expanded the same way by every printer.
+const shared_case shared_cases[] = {
+    {{"^"}, "\r\n"},
+    {{"#"}, "'"},
+    {{"%"}, "\""},
+    {{"@"}, "\\"},
+    {{"int main() { return 0; }"}, "int main() { return 0; }"},
+    {{"cp pc"}, "cp pc"},
+    {{"/^"}, "^"},
+    {{"//"}, "/"},
+    {{"/#"}, "#"},
+    {{"/%"}, "%"},
+    {{"/@"}, "@"},
+    {{"/$"}, "$"},
+    {{"/&"}, "&"},
+    {{"/#include^"}, "#include\r\n"},
+    {{"a^", "b"}, "a\r\nb"},
+    {{"a", "", "b"}, "ab"},
+    {{"ab/"}, "ab"},  // a dangling directive writes nothing
+};
+
+TEST(Scan, SharedDirectivesInEveryPrinter) {
+  for (const auto& [name, pr] : printers)
+    for (const auto& [lines, expected] : shared_cases)
+      EXPECT_EQ(expand(lines, pr), expected)
+          << name << ": " << lines.front();
+}
+
+TEST(Scan, ReadsNothingPastALine) {
+  // Each line is cut from a longer string whose next character would
+  // change the output if the scan read it.
+  constexpr std::string_view behind = "a/^a$ca&c";
+  const std::vector<line> cut{behind.substr(0, 2), behind.substr(3, 2),
+                              behind.substr(6, 2)};
+  EXPECT_EQ(expand(cut, couplet::printer), "aaa");
+  EXPECT_EQ(expand(cut, couplet_c::printer), "aaa");
+  // In self only / takes an operand.
+  EXPECT_EQ(expand(cut, self::printer),
+            "aa" + listed(notation::c_list, self::s) + "a&");
+}
+
+TEST(Scan, WrittenTextEndsWithoutLineEnd) {
+  for (const auto& [name, pr] : printers) {
+    const std::string text = expand(std::vector<line>{"x^", "y"}, pr);
+    EXPECT_EQ(text.back(), 'y') << name;
+  }
+}
+
+// $ and & followed by c, p and another operand, in each printer's format.
+struct insertion_case {
+  const notation::printer& pr;
+  line l;
+  std::string_view starts;  // the output begins with this
+  std::string_view ends;    // and ends with this
+  std::size_t line_ends;
+};
+
+const insertion_case insertion_cases[] = {
+    // self: $ takes no operand and lists s; & is ordinary.
+    {self::printer, "x$cy", "x\"/#include <stdio.h>^\",\r\n", "\"}\",\r\n\"\"cy",
+     20},
+    {self::printer, "x$py", "x\"/#include", "\"\"py", 20},
+    {self::printer, "x&cy", "x&cy", "x&cy", 0},
+    {self::printer, "x&p", "x&p", "x&p", 0},
+    // couplet: C literals, each list closed by an empty literal.
+    {couplet::printer, "x$cy", "x\"/#include <stdio.h>^\",\r\n", "\"}\",\r\n\"\"y",
+     34},
+    {couplet::printer, "x$py", "x\"program Couplet;^\",\r\n", "\"end.\",\r\n\"\"y",
+     36},
+    {couplet::printer, "x$qy", "x\"\"y", "x\"\"y", 0},
+    {couplet::printer, "x&cy", "x33y", "x33y", 0},
+    {couplet::printer, "x&py", "x35y", "x35y", 0},
+    {couplet::printer, "x&qy", "xy", "xy", 0},
+    // couplet-c: Pascal literals, no closing literal.
+    {couplet_c::printer, "x$cy", "x'/#include <stdio.h>^',\r\n", ",\r\n'}'y", 33},
+    {couplet_c::printer, "x$py", "x'program Couplet;^',\r\n", ",\r\n'end.'y", 35},
+    {couplet_c::printer, "x$qy", "xy", "xy", 0},
+    {couplet_c::printer, "x&cy", "x33y", "x33y", 0},
+    {couplet_c::printer, "x&py", "x35y", "x35y", 0},
+    {couplet_c::printer, "x&qy", "xy", "xy", 0},
+};
+
+std::size_t line_ends(std::string_view text) {
+  std::size_t n = 0;
+  for (auto at = text.find("\r\n"); at != text.npos; at = text.find("\r\n", at + 1))
+    ++n;
+  return n;
+}
+
+TEST(Scan, ListAndCountInsertions) {
+  for (const auto& [pr, l, starts, ends, crlf] : insertion_cases) {
+    const std::string text = expand(std::vector<line>{l}, pr);
+    EXPECT_TRUE(text.starts_with(starts)) << l << " gives " << text;
+    EXPECT_TRUE(text.ends_with(ends)) << l << " gives " << text;
+    EXPECT_EQ(line_ends(text), crlf) << l;
+  }
+}
+
+TEST(Scan, ListsKeepTheNotationOfTheirLines) {
+  const std::vector<line> t{"^#%@/$&"};
+  EXPECT_EQ(listed(notation::c_list, t), "\"^#%@/$&\",\r\n\"\"");
+  EXPECT_EQ(listed(notation::pascal_list, t), "'^#%@/$&'");
+}
+
+TEST(Scan, PascalSeparatorsStandBetweenLiterals) {
+  const struct {
+    std::vector<line> t;
+    std::string_view expected;
+  } cases[] = {
+      {{}, ""},
+      {{"a"}, "'a'"},
+      {{"a", "b"}, "'a',\r\n'b'"},
+      {{"a", "b", "c"}, "'a',\r\n'b',\r\n'c'"},
+  };
+  for (const auto& [t, expected] : cases)
+    EXPECT_EQ(listed(notation::pascal_list, t), expected) << t.size();
+}
+
+TEST(Scan, CListsEndInAnEmptyLiteral) {
+  EXPECT_EQ(listed(notation::c_list, {}), "\"\"");
+  EXPECT_EQ(listed(notation::c_list, std::vector<line>{"a"}), "\"a\",\r\n\"\"");
+  EXPECT_EQ(listed(notation::c_list, std::vector<line>{"a", "b"}),
+            "\"a\",\r\n\"b\",\r\n\"\"");
+}
+
+TEST(Scan, SinkCountsPastAFullBuffer) {
+  char buffer[2] = {'-', '-'};
+  notation::sink out{buffer};
+  notation::scan(std::vector<line>{"abc^"}, couplet::printer, out);
+  EXPECT_EQ(out.size, 5u);
+  EXPECT_EQ(std::string_view(buffer, 2), "ab");
+}
+
+}  // namespace

@@ -1,0 +1,126 @@
+// The whole texts, as the programs write them.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "couplet-c.hpp"
+#include "couplet.hpp"
+#include "self.hpp"
+
+namespace {
+
+constexpr std::string_view view(const auto& text) {
+  return {text.data(), text.size()};
+}
+
+const std::string_view self_text = view(notation::text<self::s, self::printer>);
+const std::string_view c_text = view(notation::text<pair::c, couplet::printer>);
+const std::string_view p_text =
+    view(notation::text<pair::p, couplet_c::printer>);
+
+std::vector<std::string_view> lines_of(std::string_view text) {
+  std::vector<std::string_view> lines;
+  for (auto at = text.find("\r\n"); at != text.npos; at = text.find("\r\n")) {
+    lines.push_back(text.substr(0, at));
+    text.remove_prefix(at + 2);
+  }
+  lines.push_back(text);
+  return lines;
+}
+
+// The literals of the array that a declaration line opens, up to the line
+// that closes it: a C array ends in "" and a Pascal array in ');'.
+std::vector<std::string_view> literals(std::string_view text,
+                                       std::string_view opening) {
+  std::vector<std::string_view> found;
+  const auto lines = lines_of(text);
+  auto l = lines.begin();
+  while (l != lines.end() && *l != opening) ++l;
+  if (l == lines.end()) return found;
+  for (++l; l != lines.end(); ++l) {
+    std::string_view s = *l;
+    if (s.starts_with("\"\"")) break;  // C: the closing empty literal
+    const char quote = s.front();
+    const bool last = s.ends_with(");");
+    s.remove_prefix(1);
+    s.remove_suffix(last ? 3 : 2);  // quote and ',' or quote and ');'
+    EXPECT_EQ(s.size() + 2 + (last ? 2 : 1), l->size());
+    EXPECT_EQ(l->at(s.size() + 1), quote);
+    found.push_back(s);
+    if (last) break;
+  }
+  return found;
+}
+
+TEST(Texts, SizesAndLineEnds) {
+  const struct {
+    std::string_view text;
+    std::size_t size;
+  } cases[] = {{self_text, 1225}, {c_text, 3203}, {p_text, 3102}};
+  for (const auto& [text, size] : cases) {
+    EXPECT_EQ(text.size(), size);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      const unsigned char ch = text[i];
+      if (ch == '\r')
+        EXPECT_EQ(text.substr(i, 2), "\r\n") << i;
+      else if (ch == '\n')
+        EXPECT_EQ(text[i - 1], '\r') << i;
+      else
+        EXPECT_TRUE(ch >= 0x20 && ch <= 0x7E) << i;
+    }
+    EXPECT_FALSE(text.ends_with("\n"));
+  }
+}
+
+TEST(Texts, Beginnings) {
+  EXPECT_TRUE(self_text.starts_with("#include <stdio.h>\r\nchar *s[]={\r\n"));
+  EXPECT_TRUE(self_text.ends_with("\r\n  ;\r\n}"));
+  EXPECT_TRUE(c_text.starts_with("#include <stdio.h>\r\nint  nc=33;\r\n"));
+  EXPECT_TRUE(c_text.ends_with("\r\n  ;\r\n}"));
+  EXPECT_TRUE(p_text.starts_with("program Couplet;\r\nconst np=35;\r\n"));
+  EXPECT_TRUE(p_text.ends_with("\r\n      end;\r\nend."));
+}
+
+TEST(Texts, SelfHoldsItsTable) {
+  const auto found = literals(self_text, "char *s[]={");
+  EXPECT_EQ(found, std::vector<std::string_view>(self::s.begin(), self::s.end()));
+  // 20 literals and the closing empty one.
+  EXPECT_NE(self_text.find("\"}\",\r\n\"\"};\r\n"), self_text.npos);
+}
+
+TEST(Texts, CountsInsertedIntoBothTexts) {
+  EXPECT_NE(c_text.find("int  nc=33;\r\n"), c_text.npos);
+  EXPECT_NE(c_text.find("int  np=35;\r\n"), c_text.npos);
+  EXPECT_NE(p_text.find("const np=35;\r\n"), p_text.npos);
+  EXPECT_NE(p_text.find("const nc=33;\r\n"), p_text.npos);
+}
+
+TEST(Texts, BothPartnersWriteTheSameTables) {
+  const auto c_in_c = literals(c_text, "char *c[]={");
+  const auto p_in_c = literals(c_text, "char *p[]={");
+  const auto p_in_p = literals(p_text, "const p:array[0..np]of string=(");
+  const auto c_in_p = literals(p_text, "const c:array[0..nc]of string=(");
+  EXPECT_EQ(c_in_c.size(), 34u);
+  EXPECT_EQ(p_in_c.size(), 36u);
+  EXPECT_EQ(c_in_c, c_in_p);
+  EXPECT_EQ(p_in_c, p_in_p);
+  EXPECT_EQ(c_in_c, std::vector<std::string_view>(pair::c.begin(), pair::c.end()));
+  EXPECT_EQ(p_in_p, std::vector<std::string_view>(pair::p.begin(), pair::p.end()));
+}
+
+TEST(Texts, LiteralCounts) {
+  // Each list of a C text ends in an empty literal, the Pascal lists do not.
+  const auto quoted = [](std::string_view text, char quote) {
+    std::size_t n = 0;
+    for (const auto l : lines_of(text))
+      if (!l.empty() && l.front() == quote) ++n;
+    return n;
+  };
+  EXPECT_EQ(quoted(self_text, '"'), 21u);
+  EXPECT_EQ(quoted(c_text, '"'), 35u + 37u);
+  EXPECT_EQ(quoted(p_text, '\''), 36u + 34u);
+}
+
+}  // namespace
