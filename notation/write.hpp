@@ -15,6 +15,17 @@
 
 namespace notation {
 
+// One write system call to standard output.
+inline long write_some(std::span<const char> text) {
+#ifdef _WIN32
+  constexpr std::size_t most = 1u << 30;  // _write takes an unsigned int
+  return _write(1, text.data(),
+                static_cast<unsigned>(text.size() < most ? text.size() : most));
+#else
+  return ::write(1, text.data(), text.size());
+#endif
+}
+
 // Returns the exit status: 0, or 1 after one line on standard error.
 inline int write_out(std::span<const char> text, const char* name) {
 #ifdef _WIN32
@@ -22,7 +33,7 @@ inline int write_out(std::span<const char> text, const char* name) {
   _setmode(1, _O_BINARY);
 #endif
   while (!text.empty()) {
-    const auto n = ::write(1, text.data(), text.size());
+    const long n = write_some(text);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       if (n == 0) errno = EIO;  // no progress; never loop on it

@@ -1,0 +1,9 @@
+#!/bin/sh
+# Usage: cycle.sh COUPLET WORK
+# Two steps from couplet alone: its C text, compiled and run, writes a
+# Pascal text; that, compiled and run, writes couplet's text again.
+couplet=$1 work=$2
+loop=$(dirname "$0")/../scripts/close-loop.sh
+mkdir -p "$work" && "$couplet" >"$work/couplet-c.c" || exit 1
+"$loop" gcc "$work/couplet-c.c" - "$work/c" || exit $?
+"$loop" fpc "$work/c/output" "$work/couplet-c.c" "$work/pascal"
