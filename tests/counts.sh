@@ -1,0 +1,26 @@
+#!/bin/sh
+# Usage: counts.sh PROGRAM SIZE
+# The whole text goes out in one write system call, and nothing is
+# allocated on the heap. Skipped (77) without strace or valgrind.
+program=$1 size=$2
+for tool in strace valgrind; do
+  command -v $tool >/dev/null 2>&1 || {
+    echo "skipped: $tool is not installed (Debian package $tool)"
+    exit 77
+  }
+done
+tmp=$(mktemp -d) || exit 1
+trap 'rm -rf "$tmp"' EXIT
+failed=0
+
+strace -qq -e trace=write -o "$tmp/strace" "$program" >/dev/null
+writes=$(grep -c '^write(' "$tmp/strace")
+whole=$(grep -c "^write(1, .*, $size) = $size\$" "$tmp/strace")
+if [ "$writes" -ne 1 ] || [ "$whole" -ne 1 ]; then
+  echo "wanted one write of $size bytes:"; cat "$tmp/strace"; failed=1
+fi
+
+valgrind "$program" >/dev/null 2>"$tmp/valgrind"
+grep -q 'total heap usage: 0 allocs' "$tmp/valgrind" ||
+  { echo "the heap was used:"; grep 'heap usage' "$tmp/valgrind"; failed=1; }
+exit $failed
