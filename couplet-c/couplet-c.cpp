@@ -1,4 +1,5 @@
 #include "couplet-c.hpp"
+
 #include "write.hpp"
 
 int main() {

@@ -1,4 +1,5 @@
 #include "couplet.hpp"
+
 #include "write.hpp"
 
 int main() {

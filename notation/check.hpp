@@ -13,10 +13,10 @@ namespace notation {
 
 enum class rule {
   none,
-  printable,         // every character is 0x20-0x7E
-  no_quotes,         // no apostrophe, double quote or backslash
-  not_empty,         // no line is empty
-  operand_follows,   // no line ends in a directive that takes an operand
+  printable,        // every character is 0x20-0x7E
+  no_quotes,        // no apostrophe, double quote or backslash
+  not_empty,        // no line is empty
+  operand_follows,  // no line ends in a directive that takes an operand
 };
 
 struct finding {

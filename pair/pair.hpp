@@ -91,8 +91,10 @@ inline constexpr int np = 35;
 // at most 255 characters.
 static_assert(notation::holds<notation::check(c, true)>());
 static_assert(notation::holds<notation::check(p, true)>());
-static_assert(notation::longest(c) <= 255, "a line of c is over 255 characters");
-static_assert(notation::longest(p) <= 255, "a line of p is over 255 characters");
+static_assert(notation::longest(c) <= 255,
+              "a line of c is over 255 characters");
+static_assert(notation::longest(p) <= 255,
+              "a line of p is over 255 characters");
 static_assert(nc + 1 == c.size(), "nc is not the highest index of c");
 static_assert(np + 1 == p.size(), "np is not the highest index of p");
 

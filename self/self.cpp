@@ -1,4 +1,5 @@
 #include "self.hpp"
+
 #include "write.hpp"
 
 int main() {

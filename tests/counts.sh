@@ -1,7 +1,8 @@
 #!/bin/sh
 # Usage: counts.sh PROGRAM SIZE
-# The whole text goes out in one write system call, and nothing is
-# allocated on the heap. Skipped (77) without strace or valgrind.
+# The whole text goes out in one write system call, nothing is allocated
+# on the heap, and valgrind finds no error. Skipped (77) without strace or
+# valgrind.
 program=$1 size=$2
 for tool in strace valgrind; do
   command -v $tool >/dev/null 2>&1 || {
@@ -20,7 +21,8 @@ if [ "$writes" -ne 1 ] || [ "$whole" -ne 1 ]; then
   echo "wanted one write of $size bytes:"; cat "$tmp/strace"; failed=1
 fi
 
-valgrind "$program" >/dev/null 2>"$tmp/valgrind"
+valgrind --error-exitcode=1 "$program" >/dev/null 2>"$tmp/valgrind" ||
+  { echo "valgrind found errors:"; cat "$tmp/valgrind"; failed=1; }
 grep -q 'total heap usage: 0 allocs' "$tmp/valgrind" ||
   { echo "the heap was used:"; grep 'heap usage' "$tmp/valgrind"; failed=1; }
 exit $failed

@@ -34,8 +34,14 @@ check "read-only descriptor" 1 "Bad file descriptor"
 mkfifo "$tmp/fifo"
 exec 3<>"$tmp/fifo" 4>"$tmp/fifo" 3<&-
 (trap '' PIPE; exec "$program" >&4 2>"$tmp/err"); echo $? >"$tmp/status"
-exec 4>&-
 check "pipe without reader, SIGPIPE ignored" 1 "Broken pipe"
+
+# With SIGPIPE at its default the signal ends the program, as any filter.
+if env --default-signal=PIPE true 2>/dev/null; then
+  env --default-signal=PIPE "$program" >&4 2>"$tmp/err"; echo $? >"$tmp/status"
+  check "pipe without reader, SIGPIPE at its default" 141 ""
+fi
+exec 4>&-
 
 { "$program" 2>"$tmp/err"; echo $? >"$tmp/status"; } | cat >"$tmp/out"
 check "pipe" 0 ""

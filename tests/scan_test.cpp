@@ -55,8 +55,7 @@ const shared_case shared_cases[] = {
 TEST(Scan, SharedDirectivesInEveryPrinter) {
   for (const auto& [name, pr] : printers)
     for (const auto& [lines, expected] : shared_cases)
-      EXPECT_EQ(expand(lines, pr), expected)
-          << name << ": " << lines.front();
+      EXPECT_EQ(expand(lines, pr), expected) << name << ": " << lines.front();
 }
 
 TEST(Scan, ReadsNothingPastALine) {
@@ -90,23 +89,25 @@ struct insertion_case {
 
 const insertion_case insertion_cases[] = {
     // self: $ takes no operand and lists s; & is ordinary.
-    {self::printer, "x$cy", "x\"/#include <stdio.h>^\",\r\n", "\"}\",\r\n\"\"cy",
-     20},
+    {self::printer, "x$cy", "x\"/#include <stdio.h>^\",\r\n",
+     "\"}\",\r\n\"\"cy", 20},
     {self::printer, "x$py", "x\"/#include", "\"\"py", 20},
     {self::printer, "x&cy", "x&cy", "x&cy", 0},
     {self::printer, "x&p", "x&p", "x&p", 0},
     // couplet: C literals, each list closed by an empty literal.
-    {couplet::printer, "x$cy", "x\"/#include <stdio.h>^\",\r\n", "\"}\",\r\n\"\"y",
-     34},
-    {couplet::printer, "x$py", "x\"program Couplet;^\",\r\n", "\"end.\",\r\n\"\"y",
-     36},
+    {couplet::printer, "x$cy", "x\"/#include <stdio.h>^\",\r\n",
+     "\"}\",\r\n\"\"y", 34},
+    {couplet::printer, "x$py", "x\"program Couplet;^\",\r\n",
+     "\"end.\",\r\n\"\"y", 36},
     {couplet::printer, "x$qy", "x\"\"y", "x\"\"y", 0},
     {couplet::printer, "x&cy", "x33y", "x33y", 0},
     {couplet::printer, "x&py", "x35y", "x35y", 0},
     {couplet::printer, "x&qy", "xy", "xy", 0},
     // couplet-c: Pascal literals, no closing literal.
-    {couplet_c::printer, "x$cy", "x'/#include <stdio.h>^',\r\n", ",\r\n'}'y", 33},
-    {couplet_c::printer, "x$py", "x'program Couplet;^',\r\n", ",\r\n'end.'y", 35},
+    {couplet_c::printer, "x$cy", "x'/#include <stdio.h>^',\r\n", ",\r\n'}'y",
+     33},
+    {couplet_c::printer, "x$py", "x'program Couplet;^',\r\n", ",\r\n'end.'y",
+     35},
     {couplet_c::printer, "x$qy", "xy", "xy", 0},
     {couplet_c::printer, "x&cy", "x33y", "x33y", 0},
     {couplet_c::printer, "x&py", "x35y", "x35y", 0},
@@ -115,7 +116,8 @@ const insertion_case insertion_cases[] = {
 
 std::size_t line_ends(std::string_view text) {
   std::size_t n = 0;
-  for (auto at = text.find("\r\n"); at != text.npos; at = text.find("\r\n", at + 1))
+  for (auto at = text.find("\r\n"); at != text.npos;
+       at = text.find("\r\n", at + 1))
     ++n;
   return n;
 }

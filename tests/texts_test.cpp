@@ -85,7 +85,8 @@ TEST(Texts, Beginnings) {
 
 TEST(Texts, SelfHoldsItsTable) {
   const auto found = literals(self_text, "char *s[]={");
-  EXPECT_EQ(found, std::vector<std::string_view>(self::s.begin(), self::s.end()));
+  EXPECT_EQ(found,
+            std::vector<std::string_view>(self::s.begin(), self::s.end()));
   // 20 literals and the closing empty one.
   EXPECT_NE(self_text.find("\"}\",\r\n\"\"};\r\n"), self_text.npos);
 }
@@ -106,8 +107,10 @@ TEST(Texts, BothPartnersWriteTheSameTables) {
   EXPECT_EQ(p_in_c.size(), 36u);
   EXPECT_EQ(c_in_c, c_in_p);
   EXPECT_EQ(p_in_c, p_in_p);
-  EXPECT_EQ(c_in_c, std::vector<std::string_view>(pair::c.begin(), pair::c.end()));
-  EXPECT_EQ(p_in_p, std::vector<std::string_view>(pair::p.begin(), pair::p.end()));
+  EXPECT_EQ(c_in_c,
+            std::vector<std::string_view>(pair::c.begin(), pair::c.end()));
+  EXPECT_EQ(p_in_p,
+            std::vector<std::string_view>(pair::p.begin(), pair::p.end()));
 }
 
 TEST(Texts, LiteralCounts) {

@@ -1,0 +1,29 @@
+// Writes the real tables, a line to a line, into the folder named by its
+// argument: the fuzzer's seeds.
+#include <cstdio>
+#include <string>
+
+#include "pair.hpp"
+#include "self.hpp"
+
+namespace {
+
+bool seed(const std::string& path, notation::table t) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (f == nullptr) return false;
+  for (std::size_t j = 0; j < t.size(); ++j)
+    std::fprintf(f, "%s%.*s", j > 0 ? "\n" : "", static_cast<int>(t[j].size()),
+                 t[j].data());
+  return std::fclose(f) == 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) return 2;
+  const std::string dir = argv[1];
+  return seed(dir + "/s", self::s) && seed(dir + "/c", pair::c) &&
+                 seed(dir + "/p", pair::p)
+             ? 0
+             : 1;
+}
