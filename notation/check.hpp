@@ -30,8 +30,8 @@ constexpr rule first_broken(line l, bool operands) {
     if (ch < 0x20 || ch > 0x7E) return rule::printable;
     if (ch == '\'' || ch == '"' || ch == '\\') return rule::no_quotes;
   }
-  // An operand is always a character of the line, so count the run of
-  // directives the line ends in: a lone one at the end has none.
+  // Walk the line as the scan does, each such directive taking the next
+  // character as its operand: one still waiting at the end has none.
   bool wants = false;
   for (const char ch : l) {
     if (wants)
