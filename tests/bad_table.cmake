@@ -1,5 +1,6 @@
 # Copies the sources, breaks one table line as case CASE says, and
-# expects the compiler to refuse the result with the case's message.
+# expects the compiler to refuse the result with the case's message and,
+# where the case gives one, the index of the broken line.
 function(bad_table name header find replace message)
   if(NOT name STREQUAL CASE)
     return()
@@ -31,6 +32,15 @@ function(bad_table name header find replace message)
   if(at EQUAL -1)
     message(FATAL_ERROR "the build failed without naming the rule "
                         "\"${message}\":\n${errors}")
+  endif()
+  # Both g++ and clang++ show the finding as {RULE, LINE} where the check
+  # is instantiated.
+  if(ARGC GREATER 5)
+    string(FIND "${errors}" ", ${ARGV5}}" at)
+    if(at EQUAL -1)
+      message(FATAL_ERROR "the build failed without naming line ${ARGV5}:\n"
+                          "${errors}")
+    endif()
   endif()
   set(found TRUE PARENT_SCOPE)
 endfunction()

@@ -1,8 +1,12 @@
 #!/bin/sh
-# Usage: output_faults.sh PROGRAM NAME EXPECTED
+# Usage: output_faults.sh PROGRAM NAME EXPECTED [ZERO_WRITE]
 # Runs PROGRAM with standard output where a write fails, and where it
 # works; checks the status, standard error and the bytes written.
-program=$1 name=$2 expected=$3
+# ZERO_WRITE is a library that, preloaded, makes every write to standard
+# output return 0. RUNNER, if set, is the command that runs PROGRAM (an
+# emulator).
+program=$1 name=$2 expected=$3 zero_write=${4:-}
+runner=${RUNNER:-}
 tmp=$(mktemp -d) || exit 1
 trap 'rm -rf "$tmp"' EXIT
 failed=0
@@ -19,35 +23,54 @@ check() {
   fi
 }
 
-"$program" >/dev/full 2>"$tmp/err"; echo $? >"$tmp/status"
+$runner "$program" >/dev/full 2>"$tmp/err"; echo $? >"$tmp/status"
 check "/dev/full" 1 "No space left on device"
 
-"$program" >&- 2>"$tmp/err"; echo $? >"$tmp/status"
+$runner "$program" >&- 2>"$tmp/err"; echo $? >"$tmp/status"
 check "closed" 1 "Bad file descriptor"
 
 : >"$tmp/read-only"
-"$program" 1<"$tmp/read-only" 2>"$tmp/err"; echo $? >"$tmp/status"
+$runner "$program" 1<"$tmp/read-only" 2>"$tmp/err"; echo $? >"$tmp/status"
 check "read-only descriptor" 1 "Bad file descriptor"
 
 # A pipe with no reader left: open the fifo both ways, add a write end,
 # and close the first, so the write end never blocks and has no reader.
 mkfifo "$tmp/fifo"
 exec 3<>"$tmp/fifo" 4>"$tmp/fifo" 3<&-
-(trap '' PIPE; exec "$program" >&4 2>"$tmp/err"); echo $? >"$tmp/status"
+(trap '' PIPE; exec $runner "$program" >&4 2>"$tmp/err"); echo $? >"$tmp/status"
 check "pipe without reader, SIGPIPE ignored" 1 "Broken pipe"
 
 # With SIGPIPE at its default the signal ends the program, as any filter.
 if env --default-signal=PIPE true 2>/dev/null; then
-  env --default-signal=PIPE "$program" >&4 2>"$tmp/err"; echo $? >"$tmp/status"
+  env --default-signal=PIPE $runner "$program" >&4 2>"$tmp/err"; echo $? >"$tmp/status"
   check "pipe without reader, SIGPIPE at its default" 141 ""
 fi
 exec 4>&-
 
-{ "$program" 2>"$tmp/err"; echo $? >"$tmp/status"; } | cat >"$tmp/out"
+# A file that may grow by one block only: the first write is cut short and
+# the next one fails. The file must hold the text's first bytes.
+(trap '' XFSZ; ulimit -f 1; exec $runner "$program" >"$tmp/out" 2>"$tmp/err")
+echo $? >"$tmp/status"
+check "short write" 1 "File too large"
+size=$(wc -c <"$tmp/out")
+if [ "$size" -eq 0 ] || [ "$size" -ge "$(wc -c <"$expected")" ] ||
+   ! head -c "$size" "$expected" | cmp -s - "$tmp/out"; then
+  echo "short write: the file holds $size bytes, not the text's first ones"
+  failed=1
+fi
+
+# A write that makes no progress is reported, never tried again.
+if [ -n "$zero_write" ]; then
+  timeout 10 env LD_PRELOAD="$zero_write" $runner "$program" >"$tmp/out" 2>"$tmp/err"
+  echo $? >"$tmp/status"
+  check "write that makes no progress" 1 "Input/output error"
+fi
+
+{ $runner "$program" 2>"$tmp/err"; echo $? >"$tmp/status"; } | cat >"$tmp/out"
 check "pipe" 0 ""
 cmp -s "$tmp/out" "$expected" || { echo "pipe: bytes differ"; failed=1; }
 
-"$program" >"$tmp/out" 2>"$tmp/err"; echo $? >"$tmp/status"
+$runner "$program" >"$tmp/out" 2>"$tmp/err"; echo $? >"$tmp/status"
 check "file" 0 ""
 cmp -s "$tmp/out" "$expected" || { echo "file: bytes differ"; failed=1; }
 

@@ -158,6 +158,20 @@ TEST(Scan, CListsEndInAnEmptyLiteral) {
             "\"a\",\r\n\"b\",\r\n\"\"");
 }
 
+TEST(Scan, CountsInDecimal) {
+  const struct {
+    unsigned value;
+    std::string_view digits;
+  } cases[] = {{0, "0"},     {9, "9"},     {10, "10"},
+               {100, "100"}, {909, "909"}, {65535, "65535"}};
+  for (const auto& [value, digits] : cases) {
+    char buffer[8] = {};
+    notation::sink out{buffer};
+    notation::put_decimal(out, value);
+    EXPECT_EQ(std::string_view(buffer, out.size), digits);
+  }
+}
+
 TEST(Scan, SinkCountsPastAFullBuffer) {
   char buffer[2] = {'-', '-'};
   notation::sink out{buffer};

@@ -1,6 +1,7 @@
 // The whole texts, as the programs write them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,27 +31,35 @@ std::vector<std::string_view> lines_of(std::string_view text) {
   return lines;
 }
 
-// The literals of the array that a declaration line opens, up to the line
-// that closes it: a C array ends in "" and a Pascal array in ');'.
+// The literals of the array that a declaration line opens, each on a line
+// of its own and followed by what the text must hold there: in C a comma,
+// and the array closed by the line ""}; in Pascal a comma, and ); after the
+// last literal.
 std::vector<std::string_view> literals(std::string_view text,
-                                       std::string_view opening) {
+                                       std::string_view opening, char quote) {
   std::vector<std::string_view> found;
   const auto lines = lines_of(text);
-  auto l = lines.begin();
-  while (l != lines.end() && *l != opening) ++l;
-  if (l == lines.end()) return found;
-  for (++l; l != lines.end(); ++l) {
-    std::string_view s = *l;
-    if (s.starts_with("\"\"")) break;  // C: the closing empty literal
-    const char quote = s.front();
-    const bool last = s.ends_with(");");
-    s.remove_prefix(1);
-    s.remove_suffix(last ? 3 : 2);  // quote and ',' or quote and ');'
-    EXPECT_EQ(s.size() + 2 + (last ? 2 : 1), l->size());
-    EXPECT_EQ(l->at(s.size() + 1), quote);
-    found.push_back(s);
-    if (last) break;
+  auto l = std::find(lines.begin(), lines.end(), opening);
+  if (l == lines.end()) {
+    ADD_FAILURE() << "no line " << opening;
+    return found;
   }
+  for (++l; l != lines.end(); ++l) {
+    const std::string_view s = *l;
+    const auto close = s.find(quote, 1);
+    if (s.empty() || s.front() != quote || close == s.npos) break;
+    const std::string_view literal = s.substr(1, close - 1);
+    const std::string_view after = s.substr(close + 1);
+    if (quote == '"' && literal.empty()) {
+      EXPECT_EQ(after, "};") << opening;
+      return found;
+    }
+    found.push_back(literal);
+    if (after == ",") continue;
+    EXPECT_TRUE(quote == '\'' && after == ");") << "after a literal: " << s;
+    return found;
+  }
+  ADD_FAILURE() << "the array after " << opening << " is not closed";
   return found;
 }
 
@@ -84,7 +93,7 @@ TEST(Texts, Beginnings) {
 }
 
 TEST(Texts, SelfHoldsItsTable) {
-  const auto found = literals(self_text, "char *s[]={");
+  const auto found = literals(self_text, "char *s[]={", '"');
   EXPECT_EQ(found,
             std::vector<std::string_view>(self::s.begin(), self::s.end()));
   // 20 literals and the closing empty one.
@@ -99,10 +108,10 @@ TEST(Texts, CountsInsertedIntoBothTexts) {
 }
 
 TEST(Texts, BothPartnersWriteTheSameTables) {
-  const auto c_in_c = literals(c_text, "char *c[]={");
-  const auto p_in_c = literals(c_text, "char *p[]={");
-  const auto p_in_p = literals(p_text, "const p:array[0..np]of string=(");
-  const auto c_in_p = literals(p_text, "const c:array[0..nc]of string=(");
+  const auto c_in_c = literals(c_text, "char *c[]={", '"');
+  const auto p_in_c = literals(c_text, "char *p[]={", '"');
+  const auto p_in_p = literals(p_text, "const p:array[0..np]of string=(", '\'');
+  const auto c_in_p = literals(p_text, "const c:array[0..nc]of string=(", '\'');
   EXPECT_EQ(c_in_c.size(), 34u);
   EXPECT_EQ(p_in_c.size(), 36u);
   EXPECT_EQ(c_in_c, c_in_p);
