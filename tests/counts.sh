@@ -1,9 +1,10 @@
 #!/bin/sh
-# Usage: counts.sh PROGRAM SIZE
-# The whole text goes out in one write system call, nothing is allocated
-# on the heap, and valgrind finds no error. Skipped (77) without strace or
-# valgrind.
-program=$1 size=$2
+# Usage: counts.sh PROGRAM SIZE LINK
+# The whole text goes out in one write system call, valgrind finds no
+# error, and, where LINK is dynamic, nothing is allocated on the heap: in a
+# static program valgrind cannot see malloc, so it would count nothing.
+# Skipped (77) without strace or valgrind.
+program=$1 size=$2 link=$3
 for tool in strace valgrind; do
   command -v $tool >/dev/null 2>&1 || {
     echo "skipped: $tool is not installed (Debian package $tool)"
@@ -23,6 +24,8 @@ fi
 
 valgrind --error-exitcode=1 "$program" >/dev/null 2>"$tmp/valgrind" ||
   { echo "valgrind found errors:"; cat "$tmp/valgrind"; failed=1; }
-grep -q 'total heap usage: 0 allocs' "$tmp/valgrind" ||
-  { echo "the heap was used:"; grep 'heap usage' "$tmp/valgrind"; failed=1; }
+if [ "$link" = dynamic ]; then
+  grep -q 'total heap usage: 0 allocs' "$tmp/valgrind" ||
+    { echo "the heap was used:"; grep 'heap usage' "$tmp/valgrind"; failed=1; }
+fi
 exit $failed

@@ -1,5 +1,6 @@
-# Runs PROGRAM into OUT and compares the bytes with EXPECTED.
-execute_process(COMMAND ${PROGRAM} OUTPUT_FILE ${OUT} ERROR_VARIABLE errors
+# Runs PROGRAM (with RUNNER, an emulator, if set) into OUT and compares the
+# bytes with EXPECTED.
+execute_process(COMMAND ${RUNNER} ${PROGRAM} OUTPUT_FILE ${OUT} ERROR_VARIABLE errors
                 RESULT_VARIABLE status)
 if(NOT status EQUAL 0 OR NOT errors STREQUAL "")
   message(FATAL_ERROR "${PROGRAM} ended with ${status}: ${errors}")
