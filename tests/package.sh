@@ -34,7 +34,7 @@ done
 for gz in "$man"/*.gz "$doc"/changelog.gz; do
   header=$(od -An -tu1 -N9 "$gz" | tr -s ' ')
   [ "$header" = " 31 139 8 0 0 0 0 0 2" ] ||
-    fail "${gz#$root}: gzip header$header, not that of gzip -9n"
+    fail "${gz#"$root"}: gzip header$header, not that of gzip -9n"
 done
 gzip -dc "$man/self.6.gz" | grep -q "couplet $version" ||
   fail "self.6.gz does not carry version $version"
