@@ -1,0 +1,28 @@
+#!/bin/sh
+# Usage: reproducible.sh SOURCE WORK
+# Clones the last commit of SOURCE into two folders of WORK, makes the
+# package in each with SOURCE_DATE_EPOCH unset, and requires the .deb and
+# the .tar.gz of both to be the same bytes.
+set -u
+source=$1 work=$2
+command -v git >/dev/null 2>&1 || {
+  echo "skipped: git is not installed (Debian package git)"; exit 77; }
+git -C "$source" rev-parse --verify -q HEAD >/dev/null || {
+  echo "skipped: $source is not a git checkout"; exit 77; }
+unset SOURCE_DATE_EPOCH
+rm -rf "$work" && mkdir -p "$work" || exit 1
+# Folders of different depth and name, so no path can hide in the bytes.
+for copy in a b/elsewhere; do
+  { git clone -q "$source" "$work/$copy" &&
+    (cd "$work/$copy" && cmake --workflow --preset package); } \
+    >"$work/${copy%%/*}.log" 2>&1 || { cat "$work/${copy%%/*}.log"; exit 1; }
+done
+failed=0 count=0
+for one in "$work"/a/build/package/*.deb "$work"/a/build/package/*.tar.gz; do
+  name=${one##*/}
+  cmp "$one" "$work/b/elsewhere/build/package/$name" || failed=1
+  count=$((count + 1))
+done
+[ $count -eq 2 ] || { echo "expected a .deb and a .tar.gz, found $count files"; exit 1; }
+[ $failed -eq 0 ] && echo "reproducible: $(git -C "$source" rev-parse --short HEAD) made the same .deb and .tar.gz twice"
+exit $failed
