@@ -20,7 +20,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 # One file each, which qemu runs without a root of the CPU's libraries.
-set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
+# Set as the project's option, so that linker flags of a preset's own
+# cannot drop it.
+set(COUPLET_STATIC ON CACHE BOOL "Link the programs statically")
 
 find_program(COUPLET_QEMU qemu-${COUPLET_CPU} NO_CACHE)
 if(COUPLET_QEMU)

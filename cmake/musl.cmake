@@ -33,5 +33,6 @@ string(APPEND flags " -isystem ${gcc_include} -isystem /usr/include/x86_64-linux
 string(APPEND flags " '-D__GLIBC_PREREQ(major,minor)=0'")
 set(CMAKE_CXX_FLAGS_INIT "${flags}")
 
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-specs ${musl_specs} -static -nodefaultlibs")
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-specs ${musl_specs} -nodefaultlibs")
+set(COUPLET_STATIC ON CACHE BOOL "Link the programs statically")
 set(CMAKE_CXX_STANDARD_LIBRARIES "-lc -lgcc")

@@ -49,6 +49,21 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 
-# The .tar.gz holds the same tree as the .deb.
+# A cross build packs for its CPU, named as Debian and the archive name
+# have it; the archives of the static builds run on any Linux of that CPU.
+set(CPACK_SYSTEM_NAME ${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR})
+if(CMAKE_CROSSCOMPILING)
+  set(debian_arch_aarch64 arm64)
+  set(debian_arch_riscv64 riscv64)
+  set(debian_arch_s390x s390x)
+  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE
+      ${debian_arch_${CMAKE_SYSTEM_PROCESSOR}})
+endif()
+
+if(COUPLET_PACKAGE AND COUPLET_STATIC AND CMAKE_CROSSCOMPILING)
+  install(FILES ${PROJECT_SOURCE_DIR}/cmake/static.lintian-overrides
+          DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides
+          RENAME ${PROJECT_NAME})
+endif()
 
 include(CPack)

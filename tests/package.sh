@@ -1,34 +1,65 @@
 #!/bin/sh
-# Usage: package.sh BUILD_DIR SOURCE
-# Unpacks the .deb that the package preset made into a scratch root and
-# checks its fields, its files, and the bytes each installed program writes.
+# Usage: package.sh PACKAGE SOURCE
+# Unpacks a .deb or a .tar.gz that a package step made into a scratch root
+# and checks its fields, its files, and the bytes each program writes. The
+# programs run with RUNNER, an emulator, if that is set.
 set -u
-build=$1 source=$2
-deb=$(ls "$build"/*.deb 2>/dev/null | head -n 1)
-[ -n "$deb" ] || { echo "no .deb in $build"; exit 1; }
+package=$1 source=$2
+runner=${RUNNER:-}
+[ -f "$package" ] || { echo "no package $package"; exit 1; }
 root=$(mktemp -d) || exit 1
 trap 'rm -rf "$root"' EXIT
-dpkg-deb -x "$deb" "$root" || exit 1
 failed=0
 fail() { echo "$*"; failed=1; }
-
-field() { dpkg-deb -f "$deb" "$1"; }
 version=$(sed -n 's/^project(couplet VERSION \([0-9.]*\).*/\1/p' "$source/CMakeLists.txt")
-[ "$(field Package)" = couplet ] || fail "Package: $(field Package)"
-[ "$(field Version)" = "$version" ] || fail "Version: $(field Version)"
-[ "$(field Section)" = games ] || fail "Section: $(field Section)"
-field Depends | grep -q '^libc6' || fail "Depends: $(field Depends)"
-field Maintainer | grep -q '^[^<>]* <[^<>@ ]*@[^<>@ ]*>$' ||
-  fail "Maintainer: $(field Maintainer)"
 
-doc=$root/usr/share/doc/couplet man=$root/usr/share/man/man6
-for file in usr/games/self usr/games/couplet usr/games/couplet-c \
-  usr/share/man/man6/self.6.gz usr/share/man/man6/couplet.6.gz \
-  usr/share/man/man6/couplet-c.6.gz usr/share/doc/couplet/README.md \
-  usr/share/doc/couplet/changelog.gz usr/share/doc/couplet/copyright; do
-  [ -f "$root/$file" ] || fail "missing /$file"
+case $package in
+  *.deb)
+    dpkg-deb -x "$package" "$root" || exit 1
+    # Debian's layout: games in /usr/games.
+    prefix=$root/usr bin=$root/usr/games
+    [ ! -e "$root/usr/bin" ] || fail "/usr/bin is there; games go in /usr/games"
+    field() { dpkg-deb -f "$package" "$1"; }
+    [ "$(field Package)" = couplet ] || fail "Package: $(field Package)"
+    [ "$(field Version)" = "$version" ] || fail "Version: $(field Version)"
+    [ "$(field Section)" = games ] || fail "Section: $(field Section)"
+    case $package in
+      *_"$(field Architecture)".deb) ;;
+      *) fail "Architecture: $(field Architecture)" ;;
+    esac
+    maintainer=$(field Maintainer)
+    echo "$maintainer" | grep -q '^[^<>]* <[^<>@ ]*@[^<>@ ]*>$' ||
+      fail "Maintainer: $maintainer"
+    # Dynamic programs depend on the C library; static ones on nothing,
+    # and say why lintian should let them be.
+    if file -L "$bin/self" | grep -q 'statically linked'; then
+      [ -z "$(field Depends)" ] || fail "Depends: $(field Depends)"
+      grep -qx 'couplet: statically-linked-binary' \
+        "$prefix/share/lintian/overrides/couplet" ||
+        fail "static programs without their lintian override"
+    else
+      field Depends | grep -q '^libc6' || fail "Depends: $(field Depends)"
+    fi
+    ;;
+  *.tar.gz)
+    tar -xzf "$package" -C "$root" || exit 1
+    # One folder, relocatable, whose programs run on any Linux of the CPU.
+    prefix=$root/$(basename "$package" .tar.gz) bin=$prefix/bin maintainer=
+    [ -d "$prefix" ] || fail "no folder $(basename "$package" .tar.gz)"
+    for program in self couplet couplet-c; do
+      file -L "$bin/$program" | grep -q 'statically linked' ||
+        fail "bin/$program is not statically linked"
+    done
+    ;;
+  *) echo "not a .deb or a .tar.gz: $package"; exit 1 ;;
+esac
+
+doc=$prefix/share/doc/couplet man=$prefix/share/man/man6
+for file in "$bin/self" "$bin/couplet" "$bin/couplet-c" "$man/self.6.gz" \
+  "$man/couplet.6.gz" "$man/couplet-c.6.gz" "$doc/README.md" \
+  "$doc/changelog.gz" "$doc/copyright"; do
+  [ -f "$file" ] || fail "missing ${file#"$root"}"
 done
-[ ! -e "$root/usr/bin" ] || fail "/usr/bin is there; games go in /usr/games"
 
 # gzip -9n: maximum compression, and no file name or time in the header.
 for gz in "$man"/*.gz "$doc"/changelog.gz; do
@@ -40,11 +71,12 @@ gzip -dc "$man/self.6.gz" | grep -q "couplet $version" ||
   fail "self.6.gz does not carry version $version"
 
 # The changelog in Debian's form, its newest entry this version, signed by
-# the package's maintainer.
+# the package's maintainer (an archive has none to compare with).
 gzip -dc "$doc/changelog.gz" >"$root/changelog"
 [ "$(dpkg-parsechangelog -l "$root/changelog" -S Version)" = "$version" ] ||
   fail "changelog.gz: newest entry is not $version"
-[ "$(dpkg-parsechangelog -l "$root/changelog" -S Maintainer)" = "$(field Maintainer)" ] ||
+[ -z "$maintainer" ] ||
+  [ "$(dpkg-parsechangelog -l "$root/changelog" -S Maintainer)" = "$maintainer" ] ||
   fail "changelog.gz: not signed by the maintainer"
 
 # The copyright file: machine-readable, and its licence text is LICENSE's.
@@ -59,8 +91,8 @@ sed '1,/^Copyright (c)/d' "$source/LICENSE" | sed '1{/^$/d;}' |
 
 for pair in self:self.c couplet:couplet-c.c couplet-c:couplet.pas; do
   program=${pair%%:*} text=${pair#*:}
-  "$root/usr/games/$program" >"$root/$text" || fail "$program failed"
+  $runner "$bin/$program" >"$root/$text" || fail "$program failed"
   cmp "$root/$text" "$source/texts/$text" || failed=1
 done
-[ $failed -eq 0 ] && echo "package: $deb holds what it should"
+[ $failed -eq 0 ] && echo "package: $package holds what it should"
 exit $failed

@@ -1,8 +1,8 @@
 #!/bin/sh
 # Usage: reproducible.sh SOURCE WORK
 # Clones the last commit of SOURCE into two folders of WORK, makes the
-# package in each with SOURCE_DATE_EPOCH unset, and requires the .deb and
-# the .tar.gz of both to be the same bytes.
+# .deb (preset package) and the static .tar.gz (preset musl) in each with
+# SOURCE_DATE_EPOCH unset, and requires both to be the same bytes twice.
 set -u
 source=$1 work=$2
 command -v git >/dev/null 2>&1 || {
@@ -14,13 +14,14 @@ rm -rf "$work" && mkdir -p "$work" || exit 1
 # Folders of different depth and name, so no path can hide in the bytes.
 for copy in a b/elsewhere; do
   { git clone -q "$source" "$work/$copy" &&
-    (cd "$work/$copy" && cmake --workflow --preset package); } \
+    (cd "$work/$copy" && cmake --workflow --preset package &&
+      cmake --workflow --preset musl); } \
     >"$work/${copy%%/*}.log" 2>&1 || { cat "$work/${copy%%/*}.log"; exit 1; }
 done
 failed=0 count=0
-for one in "$work"/a/build/package/*.deb "$work"/a/build/package/*.tar.gz; do
-  name=${one##*/}
-  cmp "$one" "$work/b/elsewhere/build/package/$name" || failed=1
+for one in "$work"/a/build/package/*.deb "$work"/a/build/musl/*.tar.gz; do
+  path=${one#"$work"/a/}
+  cmp "$one" "$work/b/elsewhere/$path" || failed=1
   count=$((count + 1))
 done
 [ $count -eq 2 ] || { echo "expected a .deb and a .tar.gz, found $count files"; exit 1; }
