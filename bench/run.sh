@@ -1,55 +1,73 @@
 #!/bin/bash
-# Measures the three programs against the floor (a C program that makes one
-# write of the same size) and against the peer (the other implementation of
-# the same job). Prints a Markdown table; needs valgrind, strace, hyperfine,
-# GNU time, gcc and fpc.
-#   bench/run.sh [RUNS]    RUNS: hyperfine runs per command (default 3000)
+# Measures the three programs, in each of their builds, against the floor
+# (a C program that makes one write of the same size, linked the same way),
+# the bare floor (the same write with no C runtime at all) and the peer (the
+# other implementation of the same job). Prints a Markdown table; needs
+# valgrind, strace, GNU time, gcc, musl-gcc, g++ and fpc.
+#   bench/run.sh [ROUNDS]    ROUNDS: interleaved timing rounds (default 2000)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 work=$root/build/bench
-runs=${1:-3000}
+rounds=${1:-2000}
 
-for tool in valgrind strace hyperfine /usr/bin/time gcc fpc cmake ninja; do
+for tool in valgrind strace /usr/bin/time gcc musl-gcc g++ fpc cmake ninja; do
   command -v "$tool" >/dev/null || { echo "bench: $tool is missing" >&2; exit 1; }
 done
 
-mkdir -p "$work"
-for link in dynamic static; do
-  static=OFF && [ $link = static ] && static=ON
-  cmake -S "$root" -B "$work/$link" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DBUILD_TESTING=OFF -DCOUPLET_STATIC=$static >/dev/null
-  cmake --build "$work/$link" >/dev/null
+mkdir -p "$work/bin"
+build() {  # NAME CMAKE_ARGS...
+  local name=$1; shift
+  cmake -S "$root" -B "$work/$name" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DBUILD_TESTING=OFF "$@" >/dev/null
+  cmake --build "$work/$name" >/dev/null
+}
+build dynamic
+build static -DCOUPLET_STATIC=ON
+build musl -DCMAKE_TOOLCHAIN_FILE="$root/cmake/musl.cmake"
+g++ -std=c++20 -O2 -o "$work/interleave" "$root/bench/interleave.cpp"
+
+# Every binary that is timed is copied into bin/ first: one straight from
+# the linker runs measurably slower here than the same bytes copied.
+for link in dynamic static musl; do
+  for program in self couplet couplet-c; do
+    cp "$work/$link/$program/$program" "$work/bin/$program-$link"
+  done
 done
 
-# The texts, and from them the peers: couplet's job is done by the Pascal
-# text of couplet-c, couplet-c's by the C text of couplet.
-ours() { echo "$work/$1/$2/$2"; }
-"$(ours dynamic self)" >"$work/self.c"
-"$(ours dynamic couplet)" >"$work/couplet-c.c"
-"$(ours dynamic couplet-c)" >"$work/couplet.pas"
-gcc -O2 -w -o "$work/peer-self" "$work/self.c"
-gcc -O2 -w -o "$work/peer-couplet-c" "$work/couplet-c.c"
-(cd "$work" && fpc -Mtp -O2 -v0 -opeer-couplet couplet.pas >/dev/null)
+# The peers, made from the texts: couplet's job is done by the Pascal text
+# of couplet-c, couplet-c's by the C text of couplet. They declare void
+# main and leave a stray exit status, which nothing below looks at.
+"$work/bin/self-dynamic" >"$work/self.c"
+"$work/bin/couplet-dynamic" >"$work/couplet-c.c"
+"$work/bin/couplet-c-dynamic" >"$work/couplet.pas"
+gcc -O2 -w -o "$work/peer-self.out" "$work/self.c"
+gcc -O2 -w -o "$work/peer-couplet-c.out" "$work/couplet-c.c"
+(cd "$work" && fpc -Mtp -O2 -v0 -opeer-couplet.out couplet.pas >/dev/null)
+for program in self couplet couplet-c; do
+  cp "$work/peer-$program.out" "$work/bin/peer-$program"
+done
 
-# The peers declare void main and leave a stray exit status: every
-# measurement below ignores it.
-
-# The floor: start, one write of the same number of bytes, exit.
+# The floors: start, one write of SIZE bytes, exit; linked as LINK is.
 floor() {  # SIZE LINK
-  local out=$work/floor-$1-$2
+  local out=$work/bin/floor-$1-$2
   if [ ! -x "$out" ]; then
-    printf '#include <unistd.h>\nstatic const char text[%s] = {0};\nint main(void) { return write(1, text, sizeof text) != sizeof text; }\n' "$1" >"$out.c"
-    gcc -O2 $([ "$2" = static ] && echo -static) -o "$out" "$out.c"
+    printf '#include <unistd.h>\nstatic const char text[%s] = {0};\nint main(void) { return write(1, text, sizeof text) != sizeof text; }\n' "$1" >"$work/floor.c"
+    case $2 in
+      dynamic) gcc -O2 -o "$out.out" "$work/floor.c" ;;
+      static) gcc -O2 -static -o "$out.out" "$work/floor.c" ;;
+      musl) musl-gcc -O2 -static -o "$out.out" "$work/floor.c" ;;
+    esac
+    cp "$out.out" "$out"
   fi
   echo "$out"
 }
 
-# Below the floor: no C runtime at all, just the write and exit system
-# calls (x86-64). It shows what the C library's start-up costs.
+# Below the floors: no C runtime at all, just the write and exit system
+# calls (x86-64). What the machine itself costs to start a process.
 bare() {  # SIZE
-  local out=$work/bare-$1
+  local out=$work/bin/bare-$1
   if [ ! -x "$out" ]; then
-    cat >"$out.c" <<C
+    cat >"$work/bare.c" <<C
 static const char text[$1] = {0};
 void _start(void) {
   long r;
@@ -58,7 +76,8 @@ void _start(void) {
   __builtin_unreachable();
 }
 C
-    gcc -O2 -static -nostdlib -o "$out" "$out.c"
+    gcc -O2 -static -nostdlib -o "$out.out" "$work/bare.c"
+    cp "$out.out" "$out"
   fi
   echo "$out"
 }
@@ -71,46 +90,55 @@ writes() {
   strace -qq -e trace=write -o "$work/strace.log" "$1" >/dev/null || true
   grep -c '^write(' "$work/strace.log"
 }
-allocations() {
+# valgrind sees malloc only through the dynamic C library: in a static
+# program it would count nothing, so those rows say "-".
+allocations() {  # BINARY LINK
+  [ "$2" = dynamic ] || { echo "-"; return; }
   { valgrind "$1" 2>&1 >/dev/null || true; } | sed -n 's/.*total heap usage: \([0-9,]*\) allocs.*/\1/p'
 }
 peak_kb() {
   /usr/bin/time -o "$work/time.log" -f %M "$1" >/dev/null || true
   tail -n 1 "$work/time.log"
 }
-# Mean wall time of $1 over that of $2, run side by side; measured in both
-# orders and the two ratios' geometric mean taken, so drift cancels.
-mean_ratio() {
-  hyperfine -N -i --warmup 200 --runs "$runs" --export-csv "$work/times.csv" "$1" "$2" >/dev/null 2>&1
-  awk -F, 'NR == 2 { a = $2 } NR == 3 { b = $2 } END { print a / b }' "$work/times.csv"
-}
-time_ratio() {
-  local there back
-  there=$(mean_ratio "$1" "$2")
-  back=$(mean_ratio "$2" "$1")
-  awk -v a="$there" -v b="$back" 'BEGIN { printf "%.2f", sqrt(a / b) }'
-}
-row() {  # NAME BINARY FLOOR_INSTRUCTIONS PEER
-  local n; n=$(instructions "$2")
-  local vs_peer="-"
-  [ -n "$4" ] && vs_peer=$(time_ratio "$2" "$4")
-  printf '| %s | %s | %s | %s | %s | %s | %s |\n' "$1" "$n" \
-    "$(awk -v a="$n" -v b="$3" 'BEGIN { printf "%.3f", a / b }')" \
-    "$(writes "$2")" "$(allocations "$2")" "$(peak_kb "$2")" "$vs_peer"
-}
 
-echo "| program | instructions | vs floor | write calls | heap allocations | peak RSS (kB) | wall time vs peer |"
-echo "|---|---:|---:|---:|---:|---:|---:|"
+echo "| program | instructions | vs floor | write calls | heap allocations | peak RSS (kB) | wall time (µs) | vs peer | vs bare |"
+echo "|---|---:|---:|---:|---:|---:|---:|---:|---:|"
 for program in self couplet couplet-c; do
-  size=$("$(ours dynamic $program)" | wc -c)
-  peer=$work/peer-$program
-  for link in dynamic static; do
+  size=$("$work/bin/$program-dynamic" | wc -c)
+  peer=$work/bin/peer-$program
+  peer_link=dynamic && [ "$program" = couplet ] && peer_link=static
+  names=() binaries=() links=() floors=()
+  for link in dynamic static musl; do
     f=$(floor "$size" $link)
-    fi=$(instructions "$f")
-    row "\`$program\` ($link)" "$(ours $link $program)" "$fi" "$peer"
-    row "floor, $size bytes ($link)" "$f" "$fi" "$peer"
+    names+=("\`$program\` ($link)" "floor, $size bytes ($link)")
+    binaries+=("$work/bin/$program-$link" "$f")
+    links+=($link $link)
+    floors+=("$f" "$f")
   done
-  [ "$(uname -m)" = x86_64 ] &&
-    row "bare, no C runtime, $size bytes" "$(bare "$size")" "$fi" "$peer"
-  row "peer of \`$program\`" "$peer" "$(instructions "$(floor "$size" dynamic)")" ""
+  names+=("bare, no C runtime, $size bytes")
+  binaries+=("$(bare "$size")")
+  links+=(static)
+  floors+=("")
+
+  # One interleaved run of the peer, every row, and bare last.
+  "$work/interleave" "$rounds" "$peer" "${binaries[@]}" >"$work/times.txt"
+  time_of() { awk -v b="$1" '$1 == b' "$work/times.txt"; }
+  for i in "${!binaries[@]}"; do
+    b=${binaries[$i]}
+    n=$(instructions "$b")
+    vs_floor="-"
+    if [ -n "${floors[$i]}" ]; then
+      vs_floor=$(awk -v a="$n" -v b="$(instructions "${floors[$i]}")" 'BEGIN { printf "%.3f", a / b }')
+    fi
+    read -r _ us peer_m peer_lo peer_hi bare_m bare_lo bare_hi <<<"$(time_of "$b")"
+    printf '| %s | %s | %s | %s | %s | %s | %s | %s (%s–%s) | %s (%s–%s) |\n' \
+      "${names[$i]}" "$n" "$vs_floor" "$(writes "$b")" \
+      "$(allocations "$b" "${links[$i]}")" "$(peak_kb "$b")" "$us" \
+      "$peer_m" "$peer_lo" "$peer_hi" "$bare_m" "$bare_lo" "$bare_hi"
+  done
+  read -r _ us _ _ _ bare_m bare_lo bare_hi <<<"$(time_of "$peer")"
+  printf '| peer of `%s` (%s) | %s | - | %s | %s | %s | %s | - | %s (%s–%s) |\n' \
+    "$program" "$peer_link" "$(instructions "$peer")" "$(writes "$peer")" \
+    "$(allocations "$peer" "$peer_link")" "$(peak_kb "$peer")" "$us" \
+    "$bare_m" "$bare_lo" "$bare_hi"
 done

@@ -1,0 +1,81 @@
+// Usage: interleave ROUNDS PROGRAM...
+// Times the programs interleaved: each round runs every program once, with
+// its standard output on /dev/null, and the order turns by one from round
+// to round, so drift in the machine falls on all of them alike. Prints a
+// line a program: its median time, and the medians and quartiles of its
+// per-round time over that of the first program and of the last.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+double run_once(const char* program, const posix_spawn_file_actions_t& to_null) {
+  char* argv[] = {const_cast<char*>(program), nullptr};
+  char* envp[] = {nullptr};
+  const auto start = std::chrono::steady_clock::now();
+  pid_t pid = 0;
+  if (posix_spawn(&pid, program, &to_null, nullptr, argv, envp) != 0) {
+    std::perror(program);
+    std::exit(1);
+  }
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid) {
+    std::perror("waitpid");
+    std::exit(1);
+  }
+  const auto end = std::chrono::steady_clock::now();
+  return std::chrono::duration<double, std::micro>(end - start).count();
+}
+
+// The value at fraction q of the sorted values.
+double quantile(std::vector<double> v, double q) {
+  std::sort(v.begin(), v.end());
+  return v[static_cast<std::size_t>(q * static_cast<double>(v.size() - 1) + 0.5)];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: interleave ROUNDS PROGRAM...\n");
+    return 2;
+  }
+  const int rounds = std::atoi(argv[1]);
+  const std::vector<const char*> programs(argv + 2, argv + argc);
+  const std::size_t n = programs.size();
+
+  posix_spawn_file_actions_t to_null;
+  posix_spawn_file_actions_init(&to_null);
+  posix_spawn_file_actions_addopen(&to_null, 1, "/dev/null", O_WRONLY, 0);
+
+  // A few rounds first, so that every program is in the page cache.
+  std::vector<std::vector<double>> times(n);
+  for (int round = -10; round < rounds; ++round)
+    for (std::size_t k = 0; k < n; ++k) {
+      const std::size_t i = (k + static_cast<std::size_t>(round + 10)) % n;
+      const double t = run_once(programs[i], to_null);
+      if (round >= 0) times[i].push_back(t);
+    }
+
+  for (std::size_t i = 0; i < n; ++i) {
+    std::vector<double> first, last;
+    for (int r = 0; r < rounds; ++r) {
+      first.push_back(times[i][r] / times[0][r]);
+      last.push_back(times[i][r] / times[n - 1][r]);
+    }
+    std::printf("%s %.1f %.3f %.3f %.3f %.3f %.3f %.3f\n", programs[i],
+                quantile(times[i], 0.5), quantile(first, 0.5),
+                quantile(first, 0.25), quantile(first, 0.75),
+                quantile(last, 0.5), quantile(last, 0.25),
+                quantile(last, 0.75));
+  }
+  return 0;
+}
