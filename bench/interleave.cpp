@@ -11,13 +11,15 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
 namespace {
 
-double run_once(const char* program, const posix_spawn_file_actions_t& to_null) {
+double run_once(const char* program,
+                const posix_spawn_file_actions_t& to_null) {
   char* argv[] = {const_cast<char*>(program), nullptr};
   char* envp[] = {nullptr};
   const auto start = std::chrono::steady_clock::now();
@@ -35,10 +37,11 @@ double run_once(const char* program, const posix_spawn_file_actions_t& to_null) 
   return std::chrono::duration<double, std::micro>(end - start).count();
 }
 
-// The value at fraction q of the sorted values.
+// The value at fraction q of the sorted values, to the nearest rank.
 double quantile(std::vector<double> v, double q) {
   std::sort(v.begin(), v.end());
-  return v[static_cast<std::size_t>(q * static_cast<double>(v.size() - 1) + 0.5)];
+  const auto rank = std::lround(q * static_cast<double>(v.size() - 1));
+  return v[static_cast<std::size_t>(rank)];
 }
 
 }  // namespace
