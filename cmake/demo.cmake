@@ -1,5 +1,5 @@
 # Runs each program and keeps its text in OUT, then compiles each text with
-# every compiler it knows and tells whether the loop closes.
+# every prover of its language and tells whether the loop closes.
 include(${CMAKE_CURRENT_LIST_DIR}/loops.cmake)
 foreach(program text IN ZIP_LISTS programs texts)
   execute_process(COMMAND ${${program}} OUTPUT_FILE ${OUT}/${text}
@@ -11,17 +11,17 @@ foreach(program text IN ZIP_LISTS programs texts)
 endforeach()
 
 set(ENV{WINEPREFIX} ${OUT}/wine)
+set(ENV{PROVER_CACHE} ${OUT}/loops/cache)
 message("")
-message("text          compiler  result")
-message("------------  --------  ---------------------")
-foreach(text partner tools IN ZIP_LISTS texts partners compilers)
+message("text          prover      result")
+message("------------  ----------  ----------------------")
+foreach(text language partner IN ZIP_LISTS texts languages partners)
   list(FIND programs ${partner} k)
   list(GET texts ${k} expected)
-  string(REPLACE " " ";" tools "${tools}")
-  foreach(compiler IN LISTS tools)
+  foreach(prover IN LISTS provers_${language})
     execute_process(
-      COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/../scripts/close-loop.sh ${compiler}
-              ${OUT}/${text} ${OUT}/${expected} ${OUT}/loops/${text}.${compiler}
+      COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/../scripts/close-loop.sh ${prover}
+              ${OUT}/${text} ${OUT}/${expected} ${OUT}/loops/${text}.${prover}
       RESULT_VARIABLE status OUTPUT_QUIET ERROR_QUIET)
     if(status EQUAL 0)
       set(result "closed")
@@ -31,7 +31,7 @@ foreach(text partner tools IN ZIP_LISTS texts partners compilers)
       set(result "differs")
     endif()
     string(SUBSTRING "${text}            " 0 12 t)
-    string(SUBSTRING "${compiler}        " 0 8 c)
+    string(SUBSTRING "${prover}          " 0 10 c)
     message("${t}  ${c}  ${result}")
   endforeach()
 endforeach()
