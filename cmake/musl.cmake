@@ -4,7 +4,7 @@
 # The compiler stays g++, with libstdc++'s headers ahead of musl's. That is
 # sound for these programs only because nothing of libstdc++'s library is
 # linked: they use its header templates, evaluated when they are built
-# (array, span, string_view), and at run time call write, fprintf, strerror
+# (array, span, string_view), and at run time call only write, strerror
 # and errno, all musl's. Anything that needs libstdc++'s compiled library,
 # such as iostreams, locales, exceptions or std::string growth, would pull
 # in code built for glibc, and this pairing would stop being sound.
@@ -34,5 +34,7 @@ string(APPEND flags " '-D__GLIBC_PREREQ(major,minor)=0'")
 set(CMAKE_CXX_FLAGS_INIT "${flags}")
 
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-specs ${musl_specs} -nodefaultlibs")
-set(COUPLET_STATIC ON CACHE BOOL "Link the programs statically")
 set(CMAKE_CXX_STANDARD_LIBRARIES "-lc -lgcc")
+# Set as the project's option, so that linker flags of a preset's own
+# cannot drop it.
+set(COUPLET_STATIC ON CACHE BOOL "Link the programs statically")
