@@ -1,18 +1,12 @@
-# A .deb and a .tar.gz of what `cmake --install` puts in place.
-
-# The package preset asks for this, so that a missing tool stops the
-# configure step rather than the last one.
-option(COUPLET_PACKAGE "Require the tools that build the .deb" OFF)
-if(COUPLET_PACKAGE)
-  foreach(tool_package dpkg-shlibdeps:dpkg-dev file:file)
-    string(REPLACE ":" ";" tool_package ${tool_package})
-    list(GET tool_package 0 tool)
-    list(GET tool_package 1 debian_package)
-    find_program(COUPLET_${tool} ${tool})
-    if(NOT COUPLET_${tool})
-      message(FATAL_ERROR "The .deb needs ${tool}: install the Debian package ${debian_package}")
-    endif()
-  endforeach()
+# The packages of what `cmake --install` puts in place. COUPLET_PACKAGES
+# names the CPack generators a build packs with (its preset sets them): the
+# package step makes these, and the build's tests check them.
+set(COUPLET_PACKAGES "" CACHE STRING "The packages to make: DEB, TGZ or both")
+set(CPACK_GENERATOR ${COUPLET_PACKAGES})
+# A tool a package needs stops the configure step rather than the last one.
+if(DEB IN_LIST COUPLET_PACKAGES)
+  couplet_need(dpkg_shlibdeps dpkg-shlibdeps "the .deb")
+  couplet_need(file file "the .deb")
 endif()
 
 set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
@@ -25,11 +19,9 @@ set(CPACK_PACKAGE_DESCRIPTION
 that writes a Pascal program that writes the C program again; couplet-c\n\
 writes that Pascal program. The texts are CR LF, byte for byte.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
-set(CPACK_GENERATOR DEB TGZ)
 set(CPACK_STRIP_FILES ON)
 # Stripping leaves the compilers' .comment section, which Debian's own
 # strip step drops too.
-include(${PROJECT_SOURCE_DIR}/cmake/loops.cmake)
 foreach(program IN LISTS programs)
   install(CODE "if(CMAKE_INSTALL_DO_STRIP)
     execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
@@ -40,28 +32,35 @@ endforeach()
 
 # Time stamps come from SOURCE_DATE_EPOCH, or else from the last commit,
 # so that two builds of one commit make the same bytes.
-set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/package-time.cmake)
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/packaging/package-time.cmake)
 set(CPACK_COUPLET_SOURCE_DIR ${PROJECT_SOURCE_DIR})
 
+# The archive is named for the system and CPU its programs run on; the
+# archives of the static builds run on any Linux of that CPU.
+set(CPACK_SYSTEM_NAME ${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR})
+# CPack's own variable ends up naming the source package: the tests read
+# this one.
+set(COUPLET_ARCHIVE ${PROJECT_NAME}-${PROJECT_VERSION}-${CPACK_SYSTEM_NAME})
+set(CPACK_PACKAGE_FILE_NAME ${COUPLET_ARCHIVE})
+
 # The .deb: section games, so its programs install under /usr/games (the
-# package preset sets CMAKE_INSTALL_BINDIR).
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+# package preset sets CMAKE_INSTALL_BINDIR), named for its architecture as
+# Debian names it; a cross build packs for its CPU.
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-
-# A cross build packs for its CPU, named as Debian and the archive name
-# have it; the archives of the static builds run on any Linux of that CPU.
-set(CPACK_SYSTEM_NAME ${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR})
-if(CMAKE_CROSSCOMPILING)
+if(DEB IN_LIST COUPLET_PACKAGES)
   set(debian_arch_aarch64 arm64)
+  set(debian_arch_x86_64 amd64)
   set(debian_arch_riscv64 riscv64)
   set(debian_arch_s390x s390x)
   set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE
       ${debian_arch_${CMAKE_SYSTEM_PROCESSOR}})
+  set(CPACK_DEBIAN_FILE_NAME
+      ${PROJECT_NAME}_${PROJECT_VERSION}_${CPACK_DEBIAN_PACKAGE_ARCHITECTURE}.deb)
 endif()
 
-if(COUPLET_PACKAGE AND COUPLET_STATIC AND CMAKE_CROSSCOMPILING)
-  install(FILES ${PROJECT_SOURCE_DIR}/cmake/static.lintian-overrides
+if(DEB IN_LIST COUPLET_PACKAGES AND COUPLET_STATIC AND CMAKE_CROSSCOMPILING)
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/static.lintian-overrides
           DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides
           RENAME ${PROJECT_NAME})
 endif()

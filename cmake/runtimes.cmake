@@ -1,13 +1,14 @@
 # Whether the compiler can link a program against its sanitizer and fuzzer
 # runtimes, and the Debian package that brings them where it cannot: they
-# come apart from the compiler.
+# come apart from the compiler, one package for each version.
 include(CheckCXXSourceCompiles)
 
 string(REGEX MATCH "^[0-9]+" major "${CMAKE_CXX_COMPILER_VERSION}")
 if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-  set(COUPLET_RUNTIME_PACKAGE libclang-rt-${major}-dev)
+  couplet_package(clang-rt-${major} COUPLET_RUNTIME_PACKAGE
+                  libclang-rt-${major}-dev)
 else()
-  set(COUPLET_RUNTIME_PACKAGE libgcc-${major}-dev)
+  couplet_package(gcc-rt-${major} COUPLET_RUNTIME_PACKAGE libgcc-${major}-dev)
 endif()
 
 # Sets VAR when SOURCE compiles and links with the options FLAGS.

@@ -6,6 +6,7 @@
 # a lock lets tests in parallel share them. Status 77 when the compiler or
 # the source is missing.
 set -u
+[ $# -eq 2 ] || { echo "usage: fpc-win64.sh TEXT.pas PROGRAM.exe" >&2; exit 2; }
 command -v ppcx64 >/dev/null 2>&1 ||
   { echo "ppcx64 is not installed" >&2; exit 77; }
 version=$(ppcx64 -iV) || exit 1

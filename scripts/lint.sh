@@ -1,11 +1,21 @@
 #!/bin/sh
 # Usage: lint.sh BUILD_DIR
 # Fails when clang-format would change a source or clang-tidy finds
-# something. BUILD_DIR holds the compile_commands.json of a configured build.
-set -eu
-build=$1
-cd "$(dirname "$0")/.."
+# something, and shows what. BUILD_DIR holds the compile_commands.json of a
+# configured build, such as build/test-clang.
+set -u
+[ $# -eq 1 ] || { echo "usage: lint.sh BUILD_DIR" >&2; exit 2; }
+build=$(cd "$1" && pwd) || exit 1
+cd "$(dirname "$0")/.." || exit 1
+scripts/need.sh clang-format clang-tidy || exit
 sources=$(git ls-files '*.cpp' '*.hpp')
-clang-format --dry-run --Werror $sources
-clang-tidy -p "$build" --quiet $(git ls-files '*.cpp')
+# shellcheck disable=SC2086 # one word a file
+clang-format --dry-run --Werror $sources || exit 1
+# clang-tidy counts on standard error the warnings it leaves out, those of
+# the system's headers: keep only what it finds.
+# shellcheck disable=SC2086
+out=$(clang-tidy -p "$build" --quiet $(git ls-files '*.cpp') 2>&1)
+status=$?
+printf '%s\n' "$out" | grep -v -e '^[0-9]* warnings\{0,1\} generated\.$' -e '^$'
+[ $status -eq 0 ] || { echo "lint: clang-tidy found the above"; exit 1; }
 echo "lint: clean"

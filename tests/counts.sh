@@ -4,13 +4,10 @@
 # error, and, where LINK is dynamic, nothing is allocated on the heap: in a
 # static program valgrind cannot see malloc, so it would count nothing.
 # Skipped (77) without strace or valgrind.
+set -u
+[ $# -eq 3 ] || { echo "usage: counts.sh PROGRAM SIZE LINK" >&2; exit 2; }
 program=$1 size=$2 link=$3
-for tool in strace valgrind; do
-  command -v $tool >/dev/null 2>&1 || {
-    echo "skipped: $tool is not installed (Debian package $tool)"
-    exit 77
-  }
-done
+"$(dirname "$0")/../scripts/need.sh" strace valgrind || exit
 tmp=$(mktemp -d) || exit 1
 trap 'rm -rf "$tmp"' EXIT
 failed=0

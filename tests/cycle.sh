@@ -2,6 +2,8 @@
 # Usage: cycle.sh COUPLET WORK
 # Two steps from couplet alone: its C text, compiled and run, writes a
 # Pascal text; that, compiled and run, writes couplet's text again.
+set -u
+[ $# -eq 2 ] || { echo "usage: cycle.sh COUPLET WORK" >&2; exit 2; }
 couplet=$1 work=$2
 loop=$(dirname "$0")/../scripts/close-loop.sh
 mkdir -p "$work" && "$couplet" >"$work/couplet-c.c" || exit 1

@@ -1,16 +1,16 @@
 #!/bin/sh
 # Usage: man_examples.sh PAGE WORK PATH_DIRS
 # Runs the commands of a manual page's EXAMPLES, as a reader would type
-# them, with the built programs on PATH; the last one must say "closed".
+# them, with the built programs on PATH (PATH_DIRS, separated by :), in
+# the folder WORK; the last one must say "closed".
+set -u
+[ $# -eq 3 ] || { echo "usage: man_examples.sh PAGE WORK PATH_DIRS" >&2; exit 2; }
 page=$1 work=$2 dirs=$3
-for tool in gcc fpc; do
-  command -v $tool >/dev/null 2>&1 || {
-    echo "skipped: $tool is not installed"; exit 77; }
-done
+"$(dirname "$0")/../scripts/need.sh" gcc fpc || exit
 rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
 sed -n '/^\.EX/,/^\.EE/p' "$page" | sed '1d;$d' |
   sed 's/\\-/-/g; s/\\(aq/'"'"'/g; s/\\e/\\/g; s/^\\&//' >examples.sh
 PATH=$dirs:$PATH sh -e examples.sh >out 2>&1
 status=$?
-cat out | tail -n 1
+tail -n 1 out
 [ $status -eq 0 ] && [ "$(tail -n 1 out)" = closed ]

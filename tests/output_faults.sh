@@ -5,6 +5,11 @@
 # ZERO_WRITE is a library that, preloaded, makes every write to standard
 # output return 0. RUNNER, if set, is the command that runs PROGRAM (an
 # emulator).
+set -u
+[ $# -eq 3 ] || [ $# -eq 4 ] || {
+  echo "usage: output_faults.sh PROGRAM NAME EXPECTED [ZERO_WRITE]" >&2
+  exit 2
+}
 program=$1 name=$2 expected=$3 zero_write=${4:-}
 runner=${RUNNER:-}
 tmp=$(mktemp -d) || exit 1

@@ -1,17 +1,26 @@
 #!/bin/sh
-# Usage: package.sh PACKAGE SOURCE
+# Usage: package.sh PACKAGE VERSION SOURCE PROGRAM:TEXT...
 # Unpacks a .deb or a .tar.gz that a package step made into a scratch root
-# and checks its fields, its files, and the bytes each program writes. The
-# programs run with RUNNER, an emulator, if that is set.
+# and checks its fields, its files, and that each PROGRAM writes the text
+# TEXT of SOURCE/texts/. The programs run with RUNNER, an emulator, if that
+# is set.
 set -u
-package=$1 source=$2
+[ $# -ge 4 ] || {
+  echo "usage: package.sh PACKAGE VERSION SOURCE PROGRAM:TEXT..." >&2
+  exit 2
+}
+package=$1 version=$2 source=$3
+shift 3
 runner=${RUNNER:-}
-[ -f "$package" ] || { echo "no package $package"; exit 1; }
+[ -f "$package" ] || {
+  echo "no package $package: the package step makes it, before the tests"
+  exit 1
+}
+"$source/scripts/need.sh" file dpkg-deb dpkg-parsechangelog || exit
 root=$(mktemp -d) || exit 1
 trap 'rm -rf "$root"' EXIT
 failed=0
 fail() { echo "$*"; failed=1; }
-version=$(sed -n 's/^project(couplet VERSION \([0-9.]*\).*/\1/p' "$source/CMakeLists.txt")
 
 case $package in
   *.deb)
@@ -32,7 +41,7 @@ case $package in
       fail "Maintainer: $maintainer"
     # Dynamic programs depend on the C library; static ones on nothing,
     # and say why lintian should let them be.
-    if file -L "$bin/self" | grep -q 'statically linked'; then
+    if file -L "$bin/${1%%:*}" | grep -q 'statically linked'; then
       [ -z "$(field Depends)" ] || fail "Depends: $(field Depends)"
       grep -qx 'couplet: statically-linked-binary' \
         "$prefix/share/lintian/overrides/couplet" ||
@@ -46,7 +55,8 @@ case $package in
     # One folder, relocatable, whose programs run on any Linux of the CPU.
     prefix=$root/$(basename "$package" .tar.gz) bin=$prefix/bin maintainer=
     [ -d "$prefix" ] || fail "no folder $(basename "$package" .tar.gz)"
-    for program in self couplet couplet-c; do
+    for pair in "$@"; do
+      program=${pair%%:*}
       file -L "$bin/$program" | grep -q 'statically linked' ||
         fail "bin/$program is not statically linked"
     done
@@ -55,9 +65,13 @@ case $package in
 esac
 
 doc=$prefix/share/doc/couplet man=$prefix/share/man/man6
-for file in "$bin/self" "$bin/couplet" "$bin/couplet-c" "$man/self.6.gz" \
-  "$man/couplet.6.gz" "$man/couplet-c.6.gz" "$doc/README.md" \
-  "$doc/changelog.gz" "$doc/copyright"; do
+for pair in "$@"; do
+  program=${pair%%:*}
+  for file in "$bin/$program" "$man/$program.6.gz"; do
+    [ -f "$file" ] || fail "missing ${file#"$root"}"
+  done
+done
+for file in "$doc/README.md" "$doc/changelog.gz" "$doc/copyright"; do
   [ -f "$file" ] || fail "missing ${file#"$root"}"
 done
 
@@ -67,8 +81,10 @@ for gz in "$man"/*.gz "$doc"/changelog.gz; do
   [ "$header" = " 31 139 8 0 0 0 0 0 2" ] ||
     fail "${gz#"$root"}: gzip header$header, not that of gzip -9n"
 done
-gzip -dc "$man/self.6.gz" | grep -q "couplet $version" ||
-  fail "self.6.gz does not carry version $version"
+for page in "$man"/*.6.gz; do
+  gzip -dc "$page" | grep -q "couplet $version" ||
+    fail "${page#"$root"} does not carry version $version"
+done
 
 # The changelog in Debian's form, its newest entry this version, signed by
 # the package's maintainer (an archive has none to compare with).
@@ -89,7 +105,7 @@ sed '1,/^License: Expat$/d; s/^ //; s/^\.$//' "$doc/copyright" >"$root/licence"
 sed '1,/^Copyright (c)/d' "$source/LICENSE" | sed '1{/^$/d;}' |
   cmp - "$root/licence" || fail "copyright: licence text is not LICENSE's"
 
-for pair in self:self.c couplet:couplet-c.c couplet-c:couplet.pas; do
+for pair in "$@"; do
   program=${pair%%:*} text=${pair#*:}
   $runner "$bin/$program" >"$root/$text" || fail "$program failed"
   cmp "$root/$text" "$source/texts/$text" || failed=1

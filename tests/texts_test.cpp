@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,13 +65,21 @@ std::vector<std::string_view> literals(std::string_view text,
   return found;
 }
 
-TEST(Texts, SizesAndLineEnds) {
+// A text as it is checked in under texts/.
+std::string checked_in(const char* name) {
+  std::ifstream in(std::string(TEXTS) + name, std::ios::binary);
+  EXPECT_TRUE(in) << TEXTS << name;
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+TEST(Texts, CheckedInAndPlainWithLineEnds) {
   const struct {
     std::string_view text;
-    std::size_t size;
-  } cases[] = {{self_text, 1225}, {c_text, 3203}, {p_text, 3102}};
-  for (const auto& [text, size] : cases) {
-    EXPECT_EQ(text.size(), size);
+    const char* name;
+  } cases[] = {
+      {self_text, "self.c"}, {c_text, "couplet-c.c"}, {p_text, "couplet.pas"}};
+  for (const auto& [text, name] : cases) {
+    EXPECT_EQ(text, checked_in(name)) << name;
     for (std::size_t i = 0; i < text.size(); ++i) {
       const unsigned char ch = text[i];
       if (ch == '\r')

@@ -1,6 +1,7 @@
 # Runs each program and keeps its text in OUT, then compiles each text with
 # every prover of its language and tells whether the loop closes.
-include(${CMAKE_CURRENT_LIST_DIR}/loops.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../programs.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../provers.cmake)
 foreach(program text IN ZIP_LISTS programs texts)
   execute_process(COMMAND ${${program}} OUTPUT_FILE ${OUT}/${text}
                   RESULT_VARIABLE status)
@@ -20,7 +21,7 @@ foreach(text language partner IN ZIP_LISTS texts languages partners)
   list(GET texts ${k} expected)
   foreach(prover IN LISTS provers_${language})
     execute_process(
-      COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/../scripts/close-loop.sh ${prover}
+      COMMAND sh ${COUPLET_SCRIPTS}/close-loop.sh ${prover}
               ${OUT}/${text} ${OUT}/${expected} ${OUT}/loops/${text}.${prover}
       RESULT_VARIABLE status OUTPUT_QUIET ERROR_QUIET)
     if(status EQUAL 0)

@@ -8,13 +8,10 @@
 # and errno, all musl's. Anything that needs libstdc++'s compiled library,
 # such as iostreams, locales, exceptions or std::string growth, would pull
 # in code built for glibc, and this pairing would stop being sound.
+include(${CMAKE_CURRENT_LIST_DIR}/../needs.cmake)
 set(CMAKE_CXX_COMPILER g++)
-
-set(musl_specs /usr/lib/x86_64-linux-musl/musl-gcc.specs)
-if(NOT EXISTS ${musl_specs})
-  message(FATAL_ERROR "the musl build needs musl's C library: install the "
-          "Debian package musl-dev")
-endif()
+couplet_need(musl_specs /usr/lib/x86_64-linux-musl/musl-gcc.specs
+             "the musl build")
 
 # libstdc++'s include folders as g++ lists them, then g++'s own, then
 # musl's, in place of glibc's.
@@ -35,6 +32,3 @@ set(CMAKE_CXX_FLAGS_INIT "${flags}")
 
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-specs ${musl_specs} -nodefaultlibs")
 set(CMAKE_CXX_STANDARD_LIBRARIES "-lc -lgcc")
-# Set as the project's option, so that linker flags of a preset's own
-# cannot drop it.
-set(COUPLET_STATIC ON CACHE BOOL "Link the programs statically")

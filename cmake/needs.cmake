@@ -1,0 +1,67 @@
+# What a build needs, and the one way it stops without it: one line that
+# names the Debian package, taken from scripts/tools. Toolchain files read
+# this too, before project().
+include_guard(GLOBAL)
+set(COUPLET_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/../scripts)
+
+# Sets OUT to the rows of the table FILE of scripts/, each a row with its
+# FIELDS fields joined by |; stops configure, with the row shown, at one
+# that has not as many. CMake reads only the plain fields: a ; in a command
+# would split a list, so it reads as a comma here.
+function(couplet_table file fields out)
+  execute_process(COMMAND sh ${COUPLET_SCRIPTS}/table.sh
+                          ${COUPLET_SCRIPTS}/${file} ${fields}
+                  OUTPUT_VARIABLE rows ERROR_VARIABLE error
+                  RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    string(STRIP "${error}" error)
+    message(FATAL_ERROR "${error}")
+  endif()
+  string(REPLACE ";" "," rows "${rows}")
+  string(STRIP "${rows}" rows)
+  string(REPLACE "\n" ";" rows "${rows}")
+  set(${out} "${rows}" PARENT_SCOPE)
+endfunction()
+
+# Sets OUT to the Debian package of TOOL, as scripts/tools lists it, or to
+# DEFAULT where it lists none.
+function(couplet_package tool out default)
+  couplet_table(tools 2 rows)
+  foreach(row IN LISTS rows)
+    string(REPLACE "|" ";" row "${row}")
+    list(GET row 0 key)
+    list(GET row 1 package)
+    string(REGEX REPLACE "([][+.?^$()])" "\\\\\\1" key "${key}")
+    string(REPLACE "*" ".*" key "${key}")
+    if(tool MATCHES "^${key}$")
+      set(${out} ${package} PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  set(${out} ${default} PARENT_SCOPE)
+endfunction()
+
+# The one message: stops configure with "WHAT: install the Debian package
+# PACKAGE", and ADVICE after it where given.
+function(couplet_stop what package)
+  message(FATAL_ERROR "${what}: install the Debian package ${package}${ARGN}")
+endfunction()
+
+# Sets VAR to the command TOOL found on PATH, or to TOOL where it is a file
+# that exists (an absolute path); otherwise stops configure with
+# "WHO needs TOOL: install the Debian package PACKAGE".
+function(couplet_need var tool who)
+  if(IS_ABSOLUTE ${tool})
+    set(found ${tool})
+    if(NOT EXISTS ${tool})
+      set(found "")
+    endif()
+  else()
+    find_program(found ${tool} NO_CACHE)
+  endif()
+  if(NOT found)
+    couplet_package(${tool} package "that brings ${tool}")
+    couplet_stop("${who} needs ${tool}" ${package})
+  endif()
+  set(${var} ${found} PARENT_SCOPE)
+endfunction()

@@ -1,0 +1,24 @@
+# The provers of scripts/provers: provers_c and provers_pascal name those
+# of each language, provers_wine those that run under wine. Only what
+# proves the texts reads this, so a broken row stops nothing else.
+include(${CMAKE_CURRENT_LIST_DIR}/needs.cmake)
+set(prover_table ${COUPLET_SCRIPTS}/provers)
+couplet_table(provers 6 rows)
+set(provers_c "")
+set(provers_pascal "")
+set(provers_wine "")
+foreach(row IN LISTS rows)
+  string(REPLACE "|" ";" fields "${row}")
+  list(GET fields 0 name)
+  list(GET fields 1 language)
+  list(GET fields 4 run)
+  list(GET fields 5 compare)
+  if(NOT language MATCHES "^(c|pascal)$" OR NOT compare MATCHES "^(exact|lf)$")
+    message(FATAL_ERROR "${prover_table}: ${name}: the language is c or "
+                        "pascal, the comparison exact or lf: ${row}")
+  endif()
+  list(APPEND provers_${language} ${name})
+  if(run MATCHES "^wine.sh ")
+    list(APPEND provers_wine ${name})
+  endif()
+endforeach()

@@ -1,0 +1,29 @@
+#!/bin/sh
+# Usage: need.sh TOOL...
+# Returns 0 when every TOOL is there: a command on PATH, or a file given by
+# its absolute path. Otherwise it names the first one missing, with its
+# Debian package from scripts/tools, in the line
+#   skipped: TOOL is not installed (Debian package PACKAGE)
+# and returns 77, which the tests pass on so that CTest shows a skip. CI
+# installs every package, so where CI=true a missing tool is a failure:
+# the line begins "missing:" instead and the status is 1.
+set -u
+[ $# -ge 1 ] || { echo "usage: need.sh TOOL..." >&2; exit 2; }
+here=$(dirname "$0")
+for tool in "$@"; do
+  case $tool in
+    /*) [ -e "$tool" ] && continue ;;
+    *) command -v "$tool" >/dev/null 2>&1 && continue ;;
+  esac
+  package=$("$here/table.sh" "$here/tools" 2 | while IFS='|' read -r key name; do
+    # shellcheck disable=SC2254 # a key may hold a *
+    case $tool in $key) echo "$name"; break ;; esac
+  done)
+  what="$tool is not installed (Debian package ${package:-unknown: add it to scripts/tools})"
+  if [ "${CI:-}" = true ]; then
+    echo "missing: $what; CI installs every package, so this fails"
+    exit 1
+  fi
+  echo "skipped: $what"
+  exit 77
+done

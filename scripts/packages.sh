@@ -1,0 +1,15 @@
+#!/bin/sh
+# Usage: packages.sh [provers|tools]
+# Prints the Debian packages that the provers (scripts/provers), the builds
+# and the tests (scripts/tools) need, or those of one table, on one line:
+#   apt-get install $(scripts/packages.sh)
+set -u
+[ $# -le 1 ] || { echo "usage: packages.sh [provers|tools]" >&2; exit 2; }
+here=$(dirname "$0")
+case ${1:-all} in
+  provers) rows=$("$here/table.sh" "$here/provers" 6 | cut -d'|' -f3) ;;
+  tools) rows=$("$here/table.sh" "$here/tools" 2 | cut -d'|' -f2) ;;
+  all) rows=$("$0" provers && "$0" tools) ;;
+  *) echo "usage: packages.sh [provers|tools]" >&2; exit 2 ;;
+esac || exit 1
+printf '%s\n' $rows | sort -u | tr '\n' ' ' | sed 's/ $/\n/'

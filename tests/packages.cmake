@@ -1,0 +1,32 @@
+# The packages that this build's workflow makes in its package step, which
+# comes before its test step: their fields and files, and the bytes each
+# program in them writes, run as the build's tests run them.
+set(mapping "")
+foreach(program text IN ZIP_LISTS programs texts)
+  list(APPEND mapping ${program}:${text})
+endforeach()
+set(kinds "")
+set(files "")
+if(DEB IN_LIST COUPLET_PACKAGES)
+  list(APPEND kinds deb)
+  list(APPEND files ${CPACK_DEBIAN_FILE_NAME})
+endif()
+if(TGZ IN_LIST COUPLET_PACKAGES)
+  list(APPEND kinds tar.gz)
+  list(APPEND files ${COUPLET_ARCHIVE}.tar.gz)
+endif()
+string(REPLACE ";" " " runner "${CMAKE_CROSSCOMPILING_EMULATOR}")
+foreach(kind file IN ZIP_LISTS kinds files)
+  add_test(NAME package.${kind}
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/package.sh ${CMAKE_BINARY_DIR}/${file}
+            ${PROJECT_VERSION} ${PROJECT_SOURCE_DIR} ${mapping})
+  set_tests_properties(package.${kind} PROPERTIES SKIP_RETURN_CODE 77
+                       ENVIRONMENT "RUNNER=${runner}")
+endforeach()
+# lintian finds no error or warning in a .deb.
+if(DEB IN_LIST COUPLET_PACKAGES)
+  add_test(NAME package.lintian
+    COMMAND sh -c "${scripts}/need.sh lintian && lintian --fail-on error,warning \"$0\""
+            ${CMAKE_BINARY_DIR}/${CPACK_DEBIAN_FILE_NAME})
+  set_tests_properties(package.lintian PROPERTIES SKIP_RETURN_CODE 77)
+endif()
