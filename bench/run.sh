@@ -15,35 +15,50 @@ for tool in valgrind strace /usr/bin/time gcc musl-gcc g++ fpc cmake ninja; do
 done
 
 mkdir -p "$work/bin"
-build() {  # NAME CMAKE_ARGS...
-  local name=$1; shift
-  cmake -S "$root" -B "$work/$name" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DBUILD_TESTING=OFF "$@" >/dev/null
+# The builds are the presets' own: demo is the dynamic Release build, the
+# same with COUPLET_STATIC is the static one, and musl is musl's.
+build() {  # NAME PRESET CMAKE_ARGS...
+  local name=$1 preset=$2; shift 2
+  cmake -S "$root" --preset "$preset" -B "$work/$name" "$@" >/dev/null
   cmake --build "$work/$name" >/dev/null
 }
-build dynamic
-build static -DCOUPLET_STATIC=ON
-build musl -DCMAKE_TOOLCHAIN_FILE="$root/cmake/musl.cmake"
+build dynamic demo
+build static demo -DCOUPLET_STATIC=ON
+build musl musl -DBUILD_TESTING=OFF -DCOUPLET_PACKAGES=
 g++ -std=c++20 -O2 -o "$work/interleave" "$root/bench/interleave.cpp"
+
+# The programs, their texts, the language of each text and the program
+# whose text it writes, from the one list.
+programs=() texts=() languages=() partners=()
+while read -r program text language partner _; do
+  programs+=("$program") texts+=("$text") languages+=("$language")
+  partners+=("$partner")
+done < <(cmake -P "$root/cmake/programs.cmake")
 
 # Every binary that is timed is copied into bin/ first: one straight from
 # the linker runs measurably slower here than the same bytes copied.
 for link in dynamic static musl; do
-  for program in self couplet couplet-c; do
+  for program in "${programs[@]}"; do
     cp "$work/$link/$program/$program" "$work/bin/$program-$link"
   done
 done
 
-# The peers, made from the texts: couplet's job is done by the Pascal text
-# of couplet-c, couplet-c's by the C text of couplet. They declare void
-# main and leave a stray exit status, which nothing below looks at.
-"$work/bin/self-dynamic" >"$work/self.c"
-"$work/bin/couplet-dynamic" >"$work/couplet-c.c"
-"$work/bin/couplet-c-dynamic" >"$work/couplet.pas"
-gcc -O2 -w -o "$work/peer-self.out" "$work/self.c"
-gcc -O2 -w -o "$work/peer-couplet-c.out" "$work/couplet-c.c"
-(cd "$work" && fpc -Mtp -O2 -v0 -opeer-couplet.out couplet.pas >/dev/null)
-for program in self couplet couplet-c; do
+# The peer of a program is the other implementation of its job: the
+# written text whose output is its text, compiled (self's own text;
+# couplet-c's Pascal text for couplet, couplet's C text for couplet-c).
+# The C texts by gcc -O2, the Pascal text by fpc -Mtp -O2, statically
+# linked as Free Pascal links. They declare void main and leave a stray
+# exit status, which nothing below looks at.
+declare -A peer_link
+for i in "${!programs[@]}"; do
+  writer=${programs[$i]} text=${texts[$i]} program=${partners[$i]}
+  "$work/bin/$writer-dynamic" >"$work/$text"
+  case ${languages[$i]} in
+    c) gcc -O2 -w -o "$work/peer-$program.out" "$work/$text"
+       peer_link[$program]=dynamic ;;
+    pascal) (cd "$work" && fpc -Mtp -O2 -v0 -o"peer-$program.out" "$text" >/dev/null)
+       peer_link[$program]=static ;;
+  esac
   cp "$work/peer-$program.out" "$work/bin/peer-$program"
 done
 
@@ -103,10 +118,9 @@ peak_kb() {
 
 echo "| program | instructions | vs floor | write calls | heap allocations | peak RSS (kB) | wall time (µs) | vs peer | vs bare |"
 echo "|---|---:|---:|---:|---:|---:|---:|---:|---:|"
-for program in self couplet couplet-c; do
+for program in "${programs[@]}"; do
   size=$("$work/bin/$program-dynamic" | wc -c)
   peer=$work/bin/peer-$program
-  peer_link=dynamic && [ "$program" = couplet ] && peer_link=static
   names=() binaries=() links=() floors=()
   for link in dynamic static musl; do
     f=$(floor "$size" $link)
@@ -138,7 +152,7 @@ for program in self couplet couplet-c; do
   done
   read -r _ us _ _ _ bare_m bare_lo bare_hi <<<"$(time_of "$peer")"
   printf '| peer of `%s` (%s) | %s | - | %s | %s | %s | %s | - | %s (%s–%s) |\n' \
-    "$program" "$peer_link" "$(instructions "$peer")" "$(writes "$peer")" \
-    "$(allocations "$peer" "$peer_link")" "$(peak_kb "$peer")" "$us" \
+    "$program" "${peer_link[$program]}" "$(instructions "$peer")" "$(writes "$peer")" \
+    "$(allocations "$peer" "${peer_link[$program]}")" "$(peak_kb "$peer")" "$us" \
     "$bare_m" "$bare_lo" "$bare_hi"
 done

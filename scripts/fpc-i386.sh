@@ -7,7 +7,7 @@
 # lets tests in parallel share them. Status 77 when fpc, fpcmake, make or
 # the source is missing.
 set -u
-[ $# -eq 2 ] || { echo "usage: fpc-i386.sh TEXT.pas PROGRAM" >&2; exit 1; }
+[ $# -eq 2 ] || { echo "usage: fpc-i386.sh TEXT.pas PROGRAM" >&2; exit 2; }
 for tool in fpc fpcmake make; do
   command -v $tool >/dev/null 2>&1 ||
     { echo "$tool is not installed" >&2; exit 77; }
