@@ -2,7 +2,7 @@
 # names the Debian package, taken from scripts/tools. Toolchain files read
 # this too, before project().
 include_guard(GLOBAL)
-set(COUPLET_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/../scripts)
+cmake_path(SET COUPLET_SCRIPTS NORMALIZE ${CMAKE_CURRENT_LIST_DIR}/../scripts)
 
 # Sets OUT to the rows of the table FILE of scripts/, each a row with its
 # FIELDS fields joined by |; stops configure, with the row shown, at one
