@@ -6,6 +6,7 @@
 # valgrind, strace, GNU time, gcc, musl-gcc, g++ and fpc.
 #   bench/run.sh [ROUNDS]    ROUNDS: interleaved timing rounds (default 2000)
 set -euo pipefail
+[ $# -le 1 ] || { echo "usage: bench/run.sh [ROUNDS]" >&2; exit 2; }
 root=$(cd "$(dirname "$0")/.." && pwd)
 work=$root/build/bench
 rounds=${1:-2000}
