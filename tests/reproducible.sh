@@ -10,7 +10,8 @@ command -v git >/dev/null 2>&1 || {
 git -C "$source" rev-parse --verify -q HEAD >/dev/null || {
   echo "skipped: $source is not a git checkout"; exit 77; }
 unset SOURCE_DATE_EPOCH
-rm -rf "$work" && mkdir -p "$work" || exit 1
+. "$source/scripts/work-folder.sh" || exit 1
+work_folder "$work" reproducible.sh || exit 1
 # Folders of different depth and name, so no path can hide in the bytes.
 for copy in a b/elsewhere; do
   { git clone -q "$source" "$work/$copy" &&
