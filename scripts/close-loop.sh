@@ -93,7 +93,7 @@ for file in "$text" "$expected"; do
 done
 
 # What is missing, with the prover's Debian packages where the table
-# names them, in place of the helper's own.
+# names them, in place of those a script of scripts/ names.
 missing() {
   set -- "$1" $packages
   what=$1
@@ -111,7 +111,8 @@ missing() {
   say "skipped: $what"
   exit 77
 }
-# A helper that finds its tool missing exits 77 with this line last.
+# A script of scripts/ that finds its tool missing exits 77 with this line
+# last.
 skip_line() { sed -n '$s/^skipped: //p' "$1"; }
 
 # A first word with a slash is made here, by the compile command.
