@@ -4,13 +4,15 @@
 # .deb (preset package) and the static .tar.gz (preset musl) in each with
 # SOURCE_DATE_EPOCH unset, and requires both to be the same bytes twice.
 set -u
+[ $# -eq 2 ] || { echo "usage: reproducible.sh SOURCE WORK" >&2; exit 2; }
 source=$1 work=$2
 command -v git >/dev/null 2>&1 || {
   echo "skipped: git is not installed (Debian package git)"; exit 77; }
 git -C "$source" rev-parse --verify -q HEAD >/dev/null || {
   echo "skipped: $source is not a git checkout"; exit 77; }
 unset SOURCE_DATE_EPOCH
-rm -rf "$work" && mkdir -p "$work" || exit 1
+. "$source/scripts/work-folder.sh" || exit 1
+work_folder "$work" reproducible.sh || exit 1
 # Folders of different depth and name, so no path can hide in the bytes.
 for copy in a b/elsewhere; do
   { git clone -q "$source" "$work/$copy" &&

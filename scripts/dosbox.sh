@@ -5,8 +5,12 @@
 # home, its config and drive C in the folder dos/ made here, so it writes
 # nothing elsewhere; the program runs from C as PROGRAM.COM, a DOS (8.3)
 # name whatever its name here. Status 77 when dosbox is not installed.
-command -v dosbox >/dev/null 2>&1 ||
-  { echo "dosbox is not installed" >&2; exit 77; }
+set -u
+[ $# -eq 1 ] || { echo "usage: dosbox.sh PROGRAM.COM" >&2; exit 1; }
+command -v dosbox >/dev/null 2>&1 || {
+  echo "skipped: dosbox is not installed (Debian package dosbox)" >&2
+  exit 77
+}
 dos=$PWD/dos
 rm -rf "$dos" && mkdir -p "$dos/c" "$dos/home" || exit 1
 cp "$1" "$dos/c/PROGRAM.COM" || exit 1

@@ -7,11 +7,17 @@
 # the source is missing.
 set -u
 [ $# -eq 2 ] || { echo "usage: fpc-win64.sh TEXT.pas PROGRAM.exe" >&2; exit 2; }
-command -v ppcx64 >/dev/null 2>&1 ||
-  { echo "ppcx64 is not installed" >&2; exit 77; }
+command -v ppcx64 >/dev/null 2>&1 || {
+  echo "skipped: ppcx64 is not installed (Debian package fp-compiler)" >&2
+  exit 77
+}
 version=$(ppcx64 -iV) || exit 1
 rtl=/usr/share/fpcsrc/$version/rtl
-[ -d "$rtl" ] || { echo "the Free Pascal source $rtl is missing" >&2; exit 77; }
+[ -d "$rtl" ] || {
+  echo "skipped: the Free Pascal source $rtl is missing" \
+    "(Debian package fpc-source)" >&2
+  exit 77
+}
 : "${PROVER_CACHE:?set PROVER_CACHE to a folder of the build tree}"
 units=$PROVER_CACHE/fpc-win64-$version
 

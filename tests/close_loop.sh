@@ -1,0 +1,87 @@
+#!/bin/sh
+# Usage: close_loop.sh CASE WORK
+# Runs scripts/close-loop.sh on the case CASE of close-loop/cases, in the
+# folder WORK/CASE, and checks its status and report. The provers are
+# those of scripts/provers and the stand-ins of close-loop/provers, given
+# as one table in PROVER_TABLE. Skipped (77) when the case's prover is not
+# installed, unless CI=true.
+set -u -f
+[ $# -eq 2 ] || { echo "usage: close_loop.sh CASE WORK" >&2; exit 1; }
+case=$1
+here=$(cd "$(dirname "$0")" && pwd) || exit 1
+source=$(dirname "$here")
+. "$source/scripts/work-folder.sh"
+work=$2/$case
+work_folder "$work" close_loop.sh || exit 1
+
+# The case's fields, trimmed of the spaces that align the table.
+entry=$(awk -v name="$case" '/^[^#]/ {
+  gsub(/ *[|] */, "|"); sub(/ *$/, ""); split($0, field, "|")
+  if (field[1] == name) print }' "$here/close-loop/cases")
+[ -n "$entry" ] ||
+  { echo "no case $case in $here/close-loop/cases" >&2; exit 1; }
+IFS='|' read -r case prover text expected environment status first another <<EOF
+$entry
+EOF
+
+# Makes the file OUT from a text as the table's "text" column gives it.
+variant() {
+  out=$2
+  set -- $1
+  file=$here/close-loop/$1
+  [ -f "$file" ] || file=$source/texts/$1
+  case ${2:-}.${3:-} in
+    .) cp "$file" "$out" ;;
+    byte.*)
+      was=$(dd if="$file" bs=1 skip=$(($3 - 1)) count=1 2>/dev/null)
+      [ "$was" != "$5" ] ||
+        { echo "byte $3 of $1 is $5 already" >&2; return 1; }
+      { dd if="$file" bs=1 count=$(($3 - 1)) && printf '%s' "$5" &&
+        dd if="$file" bs=1 skip="$3"; } 2>/dev/null >"$out" ;;
+    without.the)
+      # The line added here ends the last line, to keep it apart.
+      { cat "$file" && echo; } | LC_ALL=C awk -v line="$7" '
+        NR > 1 { printf "\n" }
+        NR == line && sub(/\r$/, "") { cut = 1 }
+        { printf "%s", $0 }
+        END { exit !cut }' >"$out" ||
+        { echo "line $7 of $1 ends with no CR" >&2; return 1; } ;;
+    and.a) { cat "$file" && printf '\r\n'; } >"$out" ;;
+    *) echo "$case: what is \"$*\"?" >&2; return 1 ;;
+  esac
+}
+mkdir "$work/text" "$work/expected" || exit 1
+variant "$text" "$work/text/${text%% *}" || exit 1
+text=$work/text/${text%% *}
+if [ "$expected" != - ]; then
+  variant "$expected" "$work/expected/${expected%% *}" || exit 1
+  expected=$work/expected/${expected%% *}
+fi
+cat "$source/scripts/provers" "$here/close-loop/provers" >"$work/provers" ||
+  exit 1
+[ "$environment" = - ] && environment=""
+
+ci=${CI:-}
+(unset CI && env PROVER_TABLE="$work/provers" $environment \
+  sh "$source/scripts/close-loop.sh" "$prover" "$text" "$expected" \
+  "$work/loop") >"$work/report" 2>&1
+got=$?
+cat "$work/report"
+echo "--- status $got"
+# A prover of scripts/provers may be missing here; a stand-in never is.
+if [ "$got" -eq 77 ] && [ "$status" -ne 77 ] &&
+  ! grep -q "^$prover *|" "$here/close-loop/provers"; then
+  [ "$ci" = true ] &&
+    { echo "$prover is not installed, and with CI=true it must be"; exit 1; }
+  echo "skipped: $(sed -n 's/^skipped: //p' "$work/report")"
+  exit 77
+fi
+failed=0
+[ "$got" -eq "$status" ] || { echo "expected status $status"; failed=1; }
+head -n 1 "$work/report" | grep -Eq "^$first" ||
+  { echo "expected a first line that matches: $first"; failed=1; }
+if [ "$another" != - ]; then
+  sed 1d "$work/report" | grep -Eq -- "$another" ||
+    { echo "expected a later line that matches: $another"; failed=1; }
+fi
+exit $failed
