@@ -50,15 +50,8 @@ build() {
     ppc "$rtl/linux/si_prc.pp" && ppc "$rtl/inc/fpintres.pp" &&
     mv "$cache.new" "$cache"
 }
-mkdir -p "$PROVER_CACHE" || exit 1
-(
-  flock 9 || exit 1
-  [ -d "$cache" ] || build >"$PROVER_CACHE/fpc-i386.log" 2>&1 || {
-    echo "the i386 compiler and units did not build:" >&2
-    cat "$PROVER_CACHE/fpc-i386.log" >&2
-    exit 1
-  }
-) 9>"$PROVER_CACHE/fpc-i386.lock" || exit 1
+. "$(dirname "$0")/prover-cache.sh"
+prover_cache "fpc-i386-$version" "the i386 compiler and units" || exit 1
 
 # The text assigns to a for-loop counter, as Turbo Pascal allows.
 exec "$ppc386" -n -Tlinux -Mtp -v0 -Fu"$cache/units" -FE. -o"$2" "$1"

@@ -32,15 +32,8 @@ build() {
     ppc "$rtl/win64/sysinit.pp" && ppc "$rtl/inc/fpintres.pp" &&
     mv "$units.new" "$units"
 }
-mkdir -p "$PROVER_CACHE" || exit 1
-(
-  flock 9 || exit 1
-  [ -d "$units" ] || build >"$PROVER_CACHE/fpc-win64.log" 2>&1 || {
-    echo "the win64 units did not build:" >&2
-    cat "$PROVER_CACHE/fpc-win64.log" >&2
-    exit 1
-  }
-) 9>"$PROVER_CACHE/fpc-win64.lock" || exit 1
+. "$(dirname "$0")/prover-cache.sh"
+prover_cache "fpc-win64-$version" "the win64 units" || exit 1
 
 # The text assigns to a for-loop counter, as Turbo Pascal allows.
 exec ppcx64 -n -Twin64 -Mtp -v0 -Fu"$units" -FE. -o"$2" "$1"
