@@ -11,7 +11,6 @@
 //   platform::reason(error)          the error as text
 #pragma once
 
-#include <algorithm>
 #include <span>
 #include <string_view>
 
@@ -22,16 +21,16 @@ namespace notation {
 // One line on standard error, "NAME: write error: REASON", in one write.
 // No stdio: a program that writes its text in one call has no other use
 // for it, and without it the C library has no streams to flush at exit.
-inline void report(std::string_view name, std::string_view reason) {
+inline void report(const char* name, std::string_view reason) {
+  using namespace std::string_view_literals;
   char line[256];
   std::size_t size = 0;
-  for (const std::string_view part :
-       {name, std::string_view(": write error: "), reason}) {
-    const std::size_t n =
-        std::min(part.size(), sizeof line - platform::line_end.size() - size);
-    std::copy_n(part.data(), n, line + size);
-    size += n;
-  }
+  const auto add = [&](char ch) {
+    if (size < sizeof line - platform::line_end.size()) line[size++] = ch;
+  };
+  while (*name != '\0') add(*name++);
+  for (const char ch : ": write error: "sv) add(ch);
+  for (const char ch : reason) add(ch);
   for (const char ch : platform::line_end) line[size++] = ch;
   // Where standard error fails too, nothing is left to tell.
   (void)platform::write_some(2, {line, size});
