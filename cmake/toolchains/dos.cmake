@@ -26,6 +26,9 @@ execute_process(COMMAND ${COUPLET_DOS_CXX} ${flags} -std=c++20 -fsyntax-only
 if(NOT status EQUAL 0)
   string(REGEX MATCH "GCC installation: [^\n]*/([0-9]+)\n" gcc "${probe}")
   set(gcc ${CMAKE_MATCH_1})
+  if(NOT gcc)
+    set(gcc N)  # clang++ found no GCC: N is the version of GCC to pair it with
+  endif()
   if(probe MATCHES "c\\+\\+config\\.h|.span. file not found")
     message(FATAL_ERROR "the DOS build needs libstdc++'s 32-bit headers: "
             "install the Debian package lib32stdc++-${gcc}-dev")
