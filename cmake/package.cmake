@@ -1,7 +1,5 @@
-# The packages of what `cmake --install` puts in place. COUPLET_PACKAGES
-# names the CPack generators a build packs with (its preset sets them): the
-# package step makes these, and the build's tests check them.
-set(COUPLET_PACKAGES "" CACHE STRING "The packages to make: DEB, TGZ or both")
+# The packages of what `cmake --install` puts in place: the package step
+# makes those COUPLET_PACKAGES names, and the build's tests check them.
 set(CPACK_GENERATOR ${COUPLET_PACKAGES})
 # A tool a package needs stops the configure step rather than the last one.
 if(DEB IN_LIST COUPLET_PACKAGES)
@@ -19,16 +17,19 @@ set(CPACK_PACKAGE_DESCRIPTION
 that writes a Pascal program that writes the C program again; couplet-c\n\
 writes that Pascal program. The texts are CR LF, byte for byte.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
-set(CPACK_STRIP_FILES ON)
-# Stripping leaves the compilers' .comment section, which Debian's own
-# strip step drops too.
-foreach(program IN LISTS programs)
-  install(CODE "if(CMAKE_INSTALL_DO_STRIP)
-    execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
-      \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:${program}>\"
-      COMMAND_ERROR_IS_FATAL ANY)
-  endif()")
-endforeach()
+# A DOS program is a bare image, with nothing to strip.
+if(NOT COUPLET_PLATFORM STREQUAL "dos")
+  set(CPACK_STRIP_FILES ON)
+  # Stripping leaves the compilers' .comment section, which Debian's own
+  # strip step drops too.
+  foreach(program IN LISTS programs)
+    install(CODE "if(CMAKE_INSTALL_DO_STRIP)
+      execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:${program}>\"
+        COMMAND_ERROR_IS_FATAL ANY)
+    endif()")
+  endforeach()
+endif()
 
 # Time stamps come from SOURCE_DATE_EPOCH, or else from the last commit,
 # so that two builds of one commit make the same bytes.
@@ -36,8 +37,15 @@ set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/packaging/package-time.cmake
 set(CPACK_COUPLET_SOURCE_DIR ${PROJECT_SOURCE_DIR})
 
 # The archive is named for the system and CPU its programs run on; the
-# archives of the static builds run on any Linux of that CPU.
+# archives of the static builds run on any Linux of that CPU. A .zip holds
+# its folders at the top, as a FreeDOS package does.
 set(CPACK_SYSTEM_NAME ${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR})
+if(COUPLET_PLATFORM STREQUAL "dos")
+  set(CPACK_SYSTEM_NAME DOS)
+endif()
+if(ZIP IN_LIST COUPLET_PACKAGES)
+  set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+endif()
 # CPack's own variable ends up naming the source package: the tests read
 # this one.
 set(COUPLET_ARCHIVE ${PROJECT_NAME}-${PROJECT_VERSION}-${CPACK_SYSTEM_NAME})

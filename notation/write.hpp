@@ -1,61 +1,51 @@
 // Writes a finished text to standard output in full, or says why not.
+//
+// The loop is the same everywhere; what a system does differently comes
+// from "platform.hpp", which the build takes from platform/<name>/:
+//   int platform::no_progress        the error a write of nothing stands for
+//   platform::line_end               how a message on standard error ends
+//   void platform::prepare_output()  anything to do before the first write
+//   long platform::write_some(fd, text)  one write system call: the bytes
+//                                    written, or minus the error
+//   bool platform::retry(error)      whether to try that write again
+//   platform::reason(error)          the error as text
 #pragma once
 
-#include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <span>
 #include <string_view>
 
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
+#include "platform.hpp"
 
 namespace notation {
-
-// One write system call.
-inline long write_some(int fd, std::span<const char> text) {
-#ifdef _WIN32
-  constexpr std::size_t most = 1u << 30;  // _write takes an unsigned int
-  return _write(fd, text.data(),
-                static_cast<unsigned>(text.size() < most ? text.size() : most));
-#else
-  return ::write(fd, text.data(), text.size());
-#endif
-}
 
 // One line on standard error, "NAME: write error: REASON", in one write.
 // No stdio: a program that writes its text in one call has no other use
 // for it, and without it the C library has no streams to flush at exit.
-inline void report(std::string_view name, std::string_view reason) {
+inline void report(const char* name, std::string_view reason) {
+  using namespace std::string_view_literals;
   char line[256];
   std::size_t size = 0;
-  for (const std::string_view part :
-       {name, std::string_view(": write error: "), reason}) {
-    const std::size_t n = std::min(part.size(), sizeof line - 1 - size);
-    std::memcpy(line + size, part.data(), n);
-    size += n;
-  }
-  line[size++] = '\n';
+  const auto add = [&](char ch) {
+    if (size < sizeof line - platform::line_end.size()) line[size++] = ch;
+  };
+  while (*name != '\0') add(*name++);
+  for (const char ch : ": write error: "sv) add(ch);
+  for (const char ch : reason) add(ch);
+  for (const char ch : platform::line_end) line[size++] = ch;
   // Where standard error fails too, nothing is left to tell.
-  (void)write_some(2, {line, size});
+  (void)platform::write_some(2, {line, size});
 }
 
 // Returns the exit status: 0, or 1 after one line on standard error.
 inline int write_out(std::span<const char> text, const char* name) {
-#ifdef _WIN32
-  // A text-mode stream would write every CR LF as CR CR LF.
-  _setmode(1, _O_BINARY);
-#endif
+  platform::prepare_output();
   while (!text.empty()) {
-    const long n = write_some(1, text);
-    if (n < 0 && errno == EINTR) continue;
+    const long n = platform::write_some(1, text);
+    if (n < 0 && platform::retry(static_cast<int>(-n))) continue;
     if (n <= 0) {
-      if (n == 0) errno = EIO;  // no progress; never loop on it
-      report(name, std::strerror(errno));
+      // A write of nothing is never tried again: it could go on for ever.
+      const int error = n == 0 ? platform::no_progress : static_cast<int>(-n);
+      report(name, platform::reason(error));
       return 1;
     }
     text = text.subspan(static_cast<std::size_t>(n));

@@ -1,31 +1,83 @@
 #!/bin/sh
 # Usage: dosbox.sh PROGRAM.COM
-# Runs a DOS program in DOSBox with no display or sound, and writes to
-# standard output what the program wrote to its own. DOSBox keeps its
-# home, its config and drive C in the folder dos/ made here, so it writes
-# nothing elsewhere; the program runs from C as PROGRAM.COM, a DOS (8.3)
-# name whatever its name here. Status 77 when dosbox is not installed.
+#        dosbox.sh -c FOLDER [-d IMAGE] COMMAND
+#
+# Runs DOS programs in DOSBox with no display or sound. The first form
+# runs PROGRAM.COM and writes to standard output what it wrote to its own.
+# The second runs the DOS command line COMMAND from drive C, the folder
+# FOLDER, with the floppy image IMAGE as drive D where given, and writes
+# the errorlevel COMMAND ended with.
+#
+# DOSBox keeps its home, its config and its batch file in the folder dos/
+# made here, so it writes nothing elsewhere but on C and D. In the first
+# form drive C is dos/c, and the program runs from it as PROGRAM.COM, a DOS
+# (8.3) name whatever its name here. Status 1 when DOSBox fails, 77 when
+# it is not installed.
 set -u
-[ $# -eq 1 ] || { echo "usage: dosbox.sh PROGRAM.COM" >&2; exit 1; }
+usage() {
+  echo "usage: dosbox.sh PROGRAM.COM" >&2
+  echo "       dosbox.sh -c FOLDER [-d IMAGE] COMMAND" >&2
+  exit 2
+}
 command -v dosbox >/dev/null 2>&1 || {
   echo "skipped: dosbox is not installed (Debian package dosbox)" >&2
   exit 77
 }
 dos=$PWD/dos
-rm -rf "$dos" && mkdir -p "$dos/c" "$dos/home" || exit 1
-cp "$1" "$dos/c/PROGRAM.COM" || exit 1
-printf '[mixer]\nnosound=true\n[midi]\nmpu401=none\nmididevice=none\n' \
-  >"$dos/dosbox.conf"
 
-# Without SDL's dummy drivers and with no display, DOSBox draws on the
-# terminal and never exits.
-HOME=$dos/home SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
-  timeout 60 dosbox -conf "$dos/dosbox.conf" -c "mount c \"$dos/c\"" \
-  -c "c:" -c "PROGRAM.COM > OUTPUT.TXT" -c exit </dev/null >"$dos/log" 2>&1
-status=$?
-[ $status -eq 0 ] && [ -f "$dos/c/OUTPUT.TXT" ] || {
-  echo "dosbox ended with status $status:" >&2
-  cat "$dos/log" >&2
-  exit 1
+# run FOLDER IMAGE COMMAND: the errorlevel goes to $dos/level.
+run() {
+  rm -rf "$dos/home" "$dos/e" && mkdir -p "$dos/home" "$dos/e" || exit 1
+  printf '[mixer]\nnosound=true\n[midi]\nmpu401=none\nmididevice=none\n' \
+    >"$dos/dosbox.conf"
+  # IF ERRORLEVEL N holds for the errorlevel N and those above, so each
+  # level up to the one COMMAND ended with adds a line to LEVEL.TXT. The
+  # shell makes a redirection's file even where the IF fails: >> adds
+  # nothing to it then.
+  {
+    printf 'C:\r\n%s\r\n' "$3"
+    n=1
+    while [ $n -le 255 ]; do
+      printf 'IF ERRORLEVEL %d ECHO %d>>E:\\LEVEL.TXT\r\n' $n $n
+      n=$((n + 1))
+    done
+    printf 'EXIT\r\n'
+  } >"$dos/e/RUN.BAT"
+  set -- -c "mount c \"$1\"" -c "mount e \"$dos/e\"" \
+    ${2:+-c "imgmount d \"$2\" -t floppy"} -c 'E:\RUN.BAT'
+  # Without SDL's dummy drivers and with no display, DOSBox draws on the
+  # terminal and never exits.
+  HOME=$dos/home SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+    timeout 60 dosbox -conf "$dos/dosbox.conf" "$@" </dev/null \
+    >"$dos/log" 2>&1
+  status=$?
+  [ $status -eq 0 ] && [ -f "$dos/e/LEVEL.TXT" ] || {
+    echo "dosbox ended with status $status:" >&2
+    cat "$dos/log" >&2
+    exit 1
+  }
+  grep -c . "$dos/e/LEVEL.TXT" >"$dos/level"
 }
-cat "$dos/c/OUTPUT.TXT"
+
+absolute() { case $1 in /*) echo "$1" ;; *) echo "$PWD/$1" ;; esac; }
+case $# in
+  1)
+    rm -rf "$dos/c" && mkdir -p "$dos/c" || exit 1
+    cp "$1" "$dos/c/PROGRAM.COM" || exit 1
+    run "$dos/c" "" "PROGRAM.COM > OUTPUT.TXT"
+    cat "$dos/c/OUTPUT.TXT"
+    ;;
+  3 | 5)
+    [ "$1" = -c ] || usage
+    folder=$(absolute "$2") image=""
+    shift 2
+    if [ $# -eq 3 ]; then
+      [ "$1" = -d ] || usage
+      image=$(absolute "$2")
+      shift 2
+    fi
+    run "$folder" "$image" "$1"
+    cat "$dos/level"
+    ;;
+  *) usage ;;
+esac

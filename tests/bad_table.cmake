@@ -23,7 +23,7 @@ function(bad_table name header find replace message)
   endif()
   execute_process(
     COMMAND ${CXX} -std=c++20 -fsyntax-only -I${dir}/notation -I${dir}/pair
-            ${dir}/${program}/${program}.cpp
+            -I${SOURCE}/platform/posix ${dir}/${program}/${program}.cpp
     RESULT_VARIABLE status ERROR_VARIABLE errors OUTPUT_VARIABLE errors)
   if(status EQUAL 0)
     message(FATAL_ERROR "the broken table compiled")

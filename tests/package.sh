@@ -1,22 +1,26 @@
 #!/bin/sh
 # Usage: package.sh PACKAGE VERSION SOURCE PROGRAM:TEXT...
-# Unpacks a .deb or a .tar.gz that a package step made into a scratch root
-# and checks its fields, its files, and that each PROGRAM writes the text
-# TEXT of SOURCE/texts/. The programs run with RUNNER, an emulator, if that
-# is set.
+# Unpacks a .deb, a .tar.gz or a .zip that a package step made into a
+# scratch root and checks its fields, its files, and that each PROGRAM (the
+# program's file) writes the text TEXT of SOURCE/texts/. The programs run
+# with RUNNER, an emulator, if that is set, from the scratch root.
 set -u
 [ $# -ge 4 ] || {
   echo "usage: package.sh PACKAGE VERSION SOURCE PROGRAM:TEXT..." >&2
   exit 2
 }
-package=$1 version=$2 source=$3
+package=$(cd "$(dirname "$1")" && pwd)/$(basename "$1") version=$2
+source=$(cd "$3" && pwd)
 shift 3
 runner=${RUNNER:-}
 [ -f "$package" ] || {
   echo "no package $package: the package step makes it, before the tests"
   exit 1
 }
-"$source/scripts/need.sh" file dpkg-deb dpkg-parsechangelog || exit
+case $package in
+  *.zip) "$source/scripts/need.sh" unzip || exit ;;
+  *) "$source/scripts/need.sh" file dpkg-deb dpkg-parsechangelog || exit ;;
+esac
 root=$(mktemp -d) || exit 1
 trap 'rm -rf "$root"' EXIT
 failed=0
@@ -26,7 +30,7 @@ case $package in
   *.deb)
     dpkg-deb -x "$package" "$root" || exit 1
     # Debian's layout: games in /usr/games.
-    prefix=$root/usr bin=$root/usr/games
+    prefix=$root/usr bin=$root/usr/games layout=unix
     [ ! -e "$root/usr/bin" ] || fail "/usr/bin is there; games go in /usr/games"
     field() { dpkg-deb -f "$package" "$1"; }
     [ "$(field Package)" = couplet ] || fail "Package: $(field Package)"
@@ -54,6 +58,7 @@ case $package in
     tar -xzf "$package" -C "$root" || exit 1
     # One folder, relocatable, whose programs run on any Linux of the CPU.
     prefix=$root/$(basename "$package" .tar.gz) bin=$prefix/bin maintainer=
+    layout=unix
     [ -d "$prefix" ] || fail "no folder $(basename "$package" .tar.gz)"
     for pair in "$@"; do
       program=${pair%%:*}
@@ -61,50 +66,103 @@ case $package in
         fail "bin/$program is not statically linked"
     done
     ;;
-  *) echo "not a .deb or a .tar.gz: $package"; exit 1 ;;
+  *.zip)
+    unzip -q "$package" -d "$root" || exit 1
+    # Laid out as FreeDOS packages are: the folders at the top.
+    prefix=$root bin=$root/BIN layout=zip
+    ;;
+  *) echo "not a .deb, a .tar.gz or a .zip: $package"; exit 1 ;;
 esac
 
-doc=$prefix/share/doc/couplet man=$prefix/share/man/man6
-for pair in "$@"; do
-  program=${pair%%:*}
-  for file in "$bin/$program" "$man/$program.6.gz"; do
+# The manual pages, the README, the changelog and the copyright file, where
+# Debian has them.
+unix_documents() {
+  doc=$prefix/share/doc/couplet man=$prefix/share/man/man6
+  for pair in "$@"; do
+    [ -f "$man/${pair%%:*}.6.gz" ] || fail "missing ${man#"$root"}/${pair%%:*}.6.gz"
+  done
+  for file in "$doc/README.md" "$doc/changelog.gz" "$doc/copyright"; do
     [ -f "$file" ] || fail "missing ${file#"$root"}"
   done
-done
-for file in "$doc/README.md" "$doc/changelog.gz" "$doc/copyright"; do
-  [ -f "$file" ] || fail "missing ${file#"$root"}"
-done
 
-# gzip -9n: maximum compression, and no file name or time in the header.
-for gz in "$man"/*.gz "$doc"/changelog.gz; do
-  header=$(od -An -tu1 -N9 "$gz" | tr -s ' ')
-  [ "$header" = " 31 139 8 0 0 0 0 0 2" ] ||
-    fail "${gz#"$root"}: gzip header$header, not that of gzip -9n"
+  # gzip -9n: maximum compression, and no file name or time in the header.
+  for gz in "$man"/*.gz "$doc"/changelog.gz; do
+    header=$(od -An -tu1 -N9 "$gz" | tr -s ' ')
+    [ "$header" = " 31 139 8 0 0 0 0 0 2" ] ||
+      fail "${gz#"$root"}: gzip header$header, not that of gzip -9n"
+  done
+  for page in "$man"/*.6.gz; do
+    gzip -dc "$page" | grep -q "couplet $version" ||
+      fail "${page#"$root"} does not carry version $version"
+  done
+
+  # The changelog in Debian's form, its newest entry this version, signed by
+  # the package's maintainer (an archive has none to compare with).
+  gzip -dc "$doc/changelog.gz" >"$root/changelog"
+  [ "$(dpkg-parsechangelog -l "$root/changelog" -S Version)" = "$version" ] ||
+    fail "changelog.gz: newest entry is not $version"
+  [ -z "$maintainer" ] ||
+    [ "$(dpkg-parsechangelog -l "$root/changelog" -S Maintainer)" = "$maintainer" ] ||
+    fail "changelog.gz: not signed by the maintainer"
+
+  # The copyright file: machine-readable, and its licence text is LICENSE's.
+  head -n 1 "$doc/copyright" | grep -qx \
+    'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+    fail "copyright: no DEP-5 Format line"
+  holder=$(sed -n 's/^Copyright (c) //p' "$source/LICENSE")
+  grep -qx "Copyright: $holder" "$doc/copyright" || fail "copyright: no holder"
+  sed '1,/^License: Expat$/d; s/^ //; s/^\.$//' "$doc/copyright" >"$root/licence"
+  sed '1,/^Copyright (c)/d' "$source/LICENSE" | sed '1{/^$/d;}' |
+    cmp - "$root/licence" || fail "copyright: licence text is not LICENSE's"
+}
+
+# dos_text FILE: every line of FILE ends in CR LF.
+dos_text() {
+  [ -s "$1" ] && awk '!/\r$/ { bad = 1 } END { exit bad }' "$1" ||
+    fail "${1#"$root"/}: not a text with CR LF line ends"
+}
+
+# The manual and the licence as DOS texts, and for DOS the package's
+# description, with names that DOS can hold.
+zip_documents() {
+  doc=$prefix/DOC/COUPLET
+  dos_text "$doc/COUPLET.TXT"
+  dos_text "$doc/LICENSE.TXT"
+  tr -d '\r' <"$doc/LICENSE.TXT" | cmp -s - "$source/LICENSE" ||
+    fail "DOC/COUPLET/LICENSE.TXT is not LICENSE"
+  # One page a program, each with the version at its foot.
+  [ "$(grep -c "^couplet $version " "$doc/COUPLET.TXT")" -eq $# ] ||
+    fail "DOC/COUPLET/COUPLET.TXT does not hold $# pages of version $version"
+  case $1 in
+    *.COM:*) ;;
+    *)
+      [ ! -e "$prefix/APPINFO" ] || fail "APPINFO/ is for DOS packages only"
+      return
+      ;;
+  esac
+  lsm=$prefix/APPINFO/COUPLET.LSM cr=$(printf '\r')
+  dos_text "$lsm"
+  [ "$(head -n 1 "$lsm")" = "Begin3$cr" ] &&
+    [ "$(tail -n 1 "$lsm")" = "End$cr" ] ||
+    fail "APPINFO/COUPLET.LSM is not a block Begin3 ... End"
+  grep -q "^Version: *$version$cr\$" "$lsm" ||
+    fail "APPINFO/COUPLET.LSM: no Version: $version"
+  for field in Title Entered-date Description Keywords Author \
+    Maintained-by Platforms Copying-policy; do
+    grep -q "^$field: *[^ ]" "$lsm" ||
+      fail "APPINFO/COUPLET.LSM: no field $field"
+  done
+  names=$(cd "$root" && find . -mindepth 1 | sed 's|^\./||' | tr '/' '\n' |
+    grep -v -E '^[A-Z0-9_]{1,8}(\.[A-Z0-9_]{1,3})?$')
+  [ -z "$names" ] || fail "not DOS (8.3) names:" $names
+}
+
+for pair in "$@"; do
+  [ -f "$bin/${pair%%:*}" ] || fail "missing ${bin#"$root"/}/${pair%%:*}"
 done
-for page in "$man"/*.6.gz; do
-  gzip -dc "$page" | grep -q "couplet $version" ||
-    fail "${page#"$root"} does not carry version $version"
-done
+${layout}_documents "$@"
 
-# The changelog in Debian's form, its newest entry this version, signed by
-# the package's maintainer (an archive has none to compare with).
-gzip -dc "$doc/changelog.gz" >"$root/changelog"
-[ "$(dpkg-parsechangelog -l "$root/changelog" -S Version)" = "$version" ] ||
-  fail "changelog.gz: newest entry is not $version"
-[ -z "$maintainer" ] ||
-  [ "$(dpkg-parsechangelog -l "$root/changelog" -S Maintainer)" = "$maintainer" ] ||
-  fail "changelog.gz: not signed by the maintainer"
-
-# The copyright file: machine-readable, and its licence text is LICENSE's.
-head -n 1 "$doc/copyright" | grep -qx \
-  'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
-  fail "copyright: no DEP-5 Format line"
-holder=$(sed -n 's/^Copyright (c) //p' "$source/LICENSE")
-grep -qx "Copyright: $holder" "$doc/copyright" || fail "copyright: no holder"
-sed '1,/^License: Expat$/d; s/^ //; s/^\.$//' "$doc/copyright" >"$root/licence"
-sed '1,/^Copyright (c)/d' "$source/LICENSE" | sed '1{/^$/d;}' |
-  cmp - "$root/licence" || fail "copyright: licence text is not LICENSE's"
-
+cd "$root" || exit 1
 for pair in "$@"; do
   program=${pair%%:*} text=${pair#*:}
   $runner "$bin/$program" >"$root/$text" || fail "$program failed"

@@ -3,7 +3,7 @@
 # program in them writes, run as the build's tests run them.
 set(mapping "")
 foreach(program text IN ZIP_LISTS programs texts)
-  list(APPEND mapping ${program}:${text})
+  list(APPEND mapping $<TARGET_FILE_NAME:${program}>:${text})
 endforeach()
 set(kinds "")
 set(files "")
@@ -15,13 +15,23 @@ if(TGZ IN_LIST COUPLET_PACKAGES)
   list(APPEND kinds tar.gz)
   list(APPEND files ${COUPLET_ARCHIVE}.tar.gz)
 endif()
+if(ZIP IN_LIST COUPLET_PACKAGES)
+  list(APPEND kinds zip)
+  list(APPEND files ${COUPLET_ARCHIVE}.zip)
+endif()
 string(REPLACE ";" " " runner "${CMAKE_CROSSCOMPILING_EMULATOR}")
+if(COUPLET_PLATFORM STREQUAL "dos")
+  set(runner ${scripts}/dosbox.sh)
+endif()
 foreach(kind file IN ZIP_LISTS kinds files)
   add_test(NAME package.${kind}
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/package.sh ${CMAKE_BINARY_DIR}/${file}
             ${PROJECT_VERSION} ${PROJECT_SOURCE_DIR} ${mapping})
   set_tests_properties(package.${kind} PROPERTIES SKIP_RETURN_CODE 77
-                       ENVIRONMENT "RUNNER=${runner}")
+    ENVIRONMENT "RUNNER=${runner};WINEPREFIX=${CMAKE_BINARY_DIR}/wine")
+  if(WIN32)
+    set_tests_properties(package.${kind} PROPERTIES RESOURCE_LOCK wine)
+  endif()
 endforeach()
 # lintian finds no error or warning in a .deb.
 if(DEB IN_LIST COUPLET_PACKAGES)

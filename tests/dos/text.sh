@@ -1,0 +1,20 @@
+#!/bin/sh
+# Usage: text.sh PROGRAM.COM EXPECTED WORK
+# Runs the DOS program PROGRAM.COM in DOSBox with standard output on a
+# file, as DOS's own shell puts it there, and checks that it ends with
+# errorlevel 0 having written exactly the bytes of EXPECTED. The work is
+# done in the folder WORK, made anew. Skipped (77) without dosbox.
+set -u
+[ $# -eq 3 ] || { echo "usage: text.sh PROGRAM.COM EXPECTED WORK" >&2; exit 2; }
+program=$1 expected=$2 work=$3
+dosbox=$(cd "$(dirname "$0")/../../scripts" && pwd)/dosbox.sh
+"$(dirname "$0")/../../scripts/need.sh" dosbox || exit
+rm -rf "$work" && mkdir -p "$work/c" || exit 1
+cp "$program" "$work/c/" || exit 1
+cd "$work" || exit 1
+
+level=$(sh "$dosbox" -c c "$(basename "$program") > OUT.TXT") || exit 1
+failed=0
+[ "$level" = 0 ] || { echo "errorlevel $level, not 0"; failed=1; }
+cmp c/OUT.TXT "$expected" || failed=1
+exit $failed
