@@ -2,8 +2,9 @@
 # Measures the three programs, in each of their builds, against the floor
 # (a C program that makes one write of the same size, linked the same way),
 # the bare floor (the same write with no C runtime at all) and the peer (the
-# other implementation of the same job). Prints a Markdown table; needs
-# valgrind, strace, GNU time, gcc, musl-gcc, g++ and fpc.
+# other implementation of the same job). Prints a Markdown table, and one
+# of the sizes of the DOS programs; needs valgrind, strace, GNU time, gcc,
+# musl-gcc, g++, fpc, and for DOS clang++ with the 32-bit headers.
 #   bench/run.sh [ROUNDS]    ROUNDS: interleaved timing rounds (default 2000)
 set -euo pipefail
 [ $# -le 1 ] || { echo "usage: bench/run.sh [ROUNDS]" >&2; exit 2; }
@@ -11,7 +12,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 work=$root/build/bench
 rounds=${1:-2000}
 
-for tool in valgrind strace /usr/bin/time gcc musl-gcc g++ fpc cmake ninja; do
+for tool in valgrind strace /usr/bin/time gcc musl-gcc g++ fpc cmake ninja clang++; do
   command -v "$tool" >/dev/null || { echo "bench: $tool is missing" >&2; exit 1; }
 done
 
@@ -26,6 +27,7 @@ build() {  # NAME PRESET CMAKE_ARGS...
 build dynamic demo
 build static demo -DCOUPLET_STATIC=ON
 build musl musl -DBUILD_TESTING=OFF -DCOUPLET_PACKAGES=
+build dos dos -DBUILD_TESTING=OFF -DCOUPLET_PACKAGES=
 g++ -std=c++20 -O2 -o "$work/interleave" "$root/bench/interleave.cpp"
 
 # The programs, their texts, the language of each text and the program
@@ -156,4 +158,16 @@ for program in "${programs[@]}"; do
     "$program" "${peer_link[$program]}" "$(instructions "$peer")" "$(writes "$peer")" \
     "$(allocations "$peer" "${peer_link[$program]}")" "$(peak_kb "$peer")" "$us" \
     "$bare_m" "$bare_lo" "$bare_hi"
+done
+
+# The DOS programs: the text, and the code that writes it.
+echo
+echo "| DOS program | bytes | its text | more than the text |"
+echo "|---|---:|---:|---:|"
+for i in "${!programs[@]}"; do
+  program=${programs[$i]}
+  com=$(ls "$work/dos/$program/"*.COM)
+  bytes=$(wc -c <"$com") text=$(wc -c <"$root/texts/${texts[$i]}")
+  printf '| `%s` | %s | %s | %s |\n' "$(basename "$com")" "$bytes" "$text" \
+    $((bytes - text))
 done

@@ -8,6 +8,15 @@ set(texts self.c couplet-c.c couplet.pas)
 set(languages c c pascal)
 set(partners self couplet-c couplet)
 
+# The file of each program on DOS, whose names are 8.3: couplet-c is
+# COUPLETC.COM. The program still calls itself couplet-c.
+set(dos_files "")
+foreach(program IN LISTS programs)
+  string(TOUPPER ${program} file)
+  string(REPLACE "-" "" file ${file})
+  list(APPEND dos_files ${file}.COM)
+endforeach()
+
 # The size of each text, in bytes, as texts/ has it.
 set(sizes "")
 foreach(text IN LISTS texts)
