@@ -6,7 +6,7 @@
 #   skipped: TOOL is not installed (Debian package PACKAGE)
 # and returns 77, which the tests pass on so that CTest shows a skip. CI
 # installs every package, so where CI=true a missing tool is a failure:
-# the line begins "missing:" instead and the status is 1.
+# the line says so instead, and the status is 1.
 set -u
 [ $# -ge 1 ] || { echo "usage: need.sh TOOL..." >&2; exit 2; }
 here=$(dirname "$0")
@@ -21,7 +21,7 @@ for tool in "$@"; do
   done)
   what="$tool is not installed (Debian package ${package:-unknown: add it to scripts/tools})"
   if [ "${CI:-}" = true ]; then
-    echo "missing: $what; CI installs every package, so this fails"
+    echo "$what; with CI=true every package must be installed"
     exit 1
   fi
   echo "skipped: $what"
