@@ -72,9 +72,8 @@ else
   shift
   [ -r "$table" ] || { say "error: no prover table $table" >&2; exit 1; }
   # The entry, its fields trimmed of the spaces that align the table.
-  entry=$(awk -v name="$name" '/^[^#]/ {
-    gsub(/ *[|] */, "|"); sub(/ *$/, ""); split($0, field, "|")
-    if (field[1] == name) print }' "$table")
+  rows=$("$here/table.sh" "$table" 6) || exit 1
+  entry=$(say "$rows" | awk -F'|' -v name="$name" '$1 == name')
   [ -n "$entry" ] || { say "error: no prover $name in $table" >&2; exit 1; }
   IFS='|' read -r name language packages compile run compare <<EOF
 $entry

@@ -10,7 +10,7 @@
 # program exits 0 unless a run-time error stops it: any other status is
 # reported too.
 set -u
-[ $# -ge 1 ] || { echo "usage: heaptrc.sh PROGRAM [ARGUMENT...]" >&2; exit 1; }
+[ $# -ge 1 ] || { echo "usage: heaptrc.sh PROGRAM [ARGUMENT...]" >&2; exit 2; }
 log=heaptrc.log
 rm -f "$log" || exit 1
 HEAPTRC="log=$log" "$@"

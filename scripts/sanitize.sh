@@ -8,7 +8,7 @@
 # 77.
 set -u
 [ $# -eq 3 ] ||
-  { echo "usage: sanitize.sh COMPILER TEXT.c PROGRAM" >&2; exit 1; }
+  { echo "usage: sanitize.sh COMPILER TEXT.c PROGRAM" >&2; exit 2; }
 compiler=$1
 command -v "$compiler" >/dev/null 2>&1 || {
   echo "skipped: $compiler is not installed" >&2

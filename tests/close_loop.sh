@@ -6,7 +6,7 @@
 # as one table in PROVER_TABLE. Skipped (77) when the case's prover is not
 # installed, unless CI=true.
 set -u -f
-[ $# -eq 2 ] || { echo "usage: close_loop.sh CASE WORK" >&2; exit 1; }
+[ $# -eq 2 ] || { echo "usage: close_loop.sh CASE WORK" >&2; exit 2; }
 case=$1
 here=$(cd "$(dirname "$0")" && pwd) || exit 1
 source=$(dirname "$here")
@@ -19,7 +19,7 @@ entry=$(awk -v name="$case" '/^[^#]/ {
   gsub(/ *[|] */, "|"); sub(/ *$/, ""); split($0, field, "|")
   if (field[1] == name) print }' "$here/close-loop/cases")
 [ -n "$entry" ] ||
-  { echo "no case $case in $here/close-loop/cases" >&2; exit 1; }
+  { echo "no case $case in $here/close-loop/cases" >&2; exit 2; }
 IFS='|' read -r case prover text expected environment status first another <<EOF
 $entry
 EOF

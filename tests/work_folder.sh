@@ -5,7 +5,7 @@
 # file; a folder it made before is emptied and reused, and so is an empty
 # one.
 set -u
-[ $# -eq 1 ] || { echo "usage: work_folder.sh WORK" >&2; exit 1; }
+[ $# -eq 1 ] || { echo "usage: work_folder.sh WORK" >&2; exit 2; }
 source=$(cd "$(dirname "$0")/.." && pwd) || exit 1
 work=$1
 . "$source/scripts/work-folder.sh"
