@@ -6,8 +6,7 @@
 set -u
 [ $# -eq 2 ] || { echo "usage: reproducible.sh SOURCE WORK" >&2; exit 2; }
 source=$1 work=$2
-command -v git >/dev/null 2>&1 || {
-  echo "skipped: git is not installed (Debian package git)"; exit 77; }
+"$source/scripts/need.sh" git || exit
 git -C "$source" rev-parse --verify -q HEAD >/dev/null || {
   echo "skipped: $source is not a git checkout"; exit 77; }
 unset SOURCE_DATE_EPOCH

@@ -15,9 +15,8 @@ work=$2/$case
 work_folder "$work" close_loop.sh || exit 1
 
 # The case's fields, trimmed of the spaces that align the table.
-entry=$(awk -v name="$case" '/^[^#]/ {
-  gsub(/ *[|] */, "|"); sub(/ *$/, ""); split($0, field, "|")
-  if (field[1] == name) print }' "$here/close-loop/cases")
+rows=$("$source/scripts/table.sh" "$here/close-loop/cases" 8) || exit 2
+entry=$(printf '%s\n' "$rows" | awk -F'|' -v name="$case" '$1 == name')
 [ -n "$entry" ] ||
   { echo "no case $case in $here/close-loop/cases" >&2; exit 2; }
 IFS='|' read -r case prover text expected environment status first another <<EOF
