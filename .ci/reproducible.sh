@@ -6,11 +6,11 @@
 set -u
 [ $# -eq 2 ] || { echo "usage: reproducible.sh SOURCE WORK" >&2; exit 2; }
 source=$1 work=$2
-"$source/scripts/need.sh" git || exit
+"$source/tools/need.sh" git || exit
 git -C "$source" rev-parse --verify -q HEAD >/dev/null || {
   echo "skipped: $source is not a git checkout"; exit 77; }
 unset SOURCE_DATE_EPOCH
-. "$source/scripts/work-folder.sh" || exit 1
+. "$source/tools/work-folder.sh" || exit 1
 work_folder "$work" reproducible.sh || exit 1
 # The .deb, the static .tar.gz, and the .zip for DOS and for Windows.
 presets="package musl dos windows"

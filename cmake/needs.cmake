@@ -1,16 +1,16 @@
 # What a build needs, and the one way it stops without it: one line that
-# names the Debian package, taken from scripts/tools. Toolchain files read
+# names the Debian package, taken from tools/table. Toolchain files read
 # this too, before project().
 include_guard(GLOBAL)
-cmake_path(SET COUPLET_SCRIPTS NORMALIZE ${CMAKE_CURRENT_LIST_DIR}/../scripts)
+cmake_path(SET COUPLET_TOOLS NORMALIZE ${CMAKE_CURRENT_LIST_DIR}/../tools)
+cmake_path(SET COUPLET_PROVERS NORMALIZE ${CMAKE_CURRENT_LIST_DIR}/../provers)
 
-# Sets OUT to the rows of the table FILE of scripts/, each a row with its
+# Sets OUT to the rows of the table FILE (tools/table, provers/table), each a row with its
 # FIELDS fields joined by |; stops configure, with the row shown, at one
 # that has not as many. CMake reads only the plain fields: a ; in a command
 # would split a list, so it reads as a comma here.
 function(couplet_table file fields out)
-  execute_process(COMMAND sh ${COUPLET_SCRIPTS}/table.sh
-                          ${COUPLET_SCRIPTS}/${file} ${fields}
+  execute_process(COMMAND sh ${COUPLET_TOOLS}/table.sh ${file} ${fields}
                   OUTPUT_VARIABLE rows ERROR_VARIABLE error
                   RESULT_VARIABLE status)
   if(NOT status EQUAL 0)
@@ -23,10 +23,10 @@ function(couplet_table file fields out)
   set(${out} "${rows}" PARENT_SCOPE)
 endfunction()
 
-# Sets OUT to the Debian package of TOOL, as scripts/tools lists it, or to
+# Sets OUT to the Debian package of TOOL, as tools/table lists it, or to
 # DEFAULT where it lists none.
 function(couplet_package tool out default)
-  couplet_table(tools 2 rows)
+  couplet_table(${COUPLET_TOOLS}/table 2 rows)
   foreach(row IN LISTS rows)
     string(REPLACE "|" ";" row "${row}")
     list(GET row 0 key)

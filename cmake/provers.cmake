@@ -1,9 +1,9 @@
-# The provers of scripts/provers: provers_c and provers_pascal name those
+# The provers of provers/table: provers_c and provers_pascal name those
 # of each language, provers_wine those that run under wine. Only what
 # proves the texts reads this, so a broken row stops nothing else.
 include(${CMAKE_CURRENT_LIST_DIR}/needs.cmake)
-set(prover_table ${COUPLET_SCRIPTS}/provers)
-couplet_table(provers 6 rows)
+set(prover_table ${COUPLET_PROVERS}/table)
+couplet_table(${prover_table} 6 rows)
 set(provers_c "")
 set(provers_pascal "")
 set(provers_wine "")

@@ -6,7 +6,7 @@
 set -u
 [ $# -eq 3 ] || { echo "usage: man_examples.sh PAGE WORK PATH_DIRS" >&2; exit 2; }
 page=$1 work=$2 dirs=$3
-"$(dirname "$0")/../scripts/need.sh" gcc fpc || exit
+"$(dirname "$0")/../tools/need.sh" gcc fpc || exit
 rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
 sed -n '/^\.EX/,/^\.EE/p' "$page" | sed '1d;$d' |
   sed 's/\\-/-/g; s/\\(aq/'"'"'/g; s/\\e/\\/g; s/^\\&//' >examples.sh

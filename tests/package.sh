@@ -18,8 +18,8 @@ runner=${RUNNER:-}
   exit 1
 }
 case $package in
-  *.zip) "$source/scripts/need.sh" unzip || exit ;;
-  *) "$source/scripts/need.sh" file dpkg-deb dpkg-parsechangelog || exit ;;
+  *.zip) "$source/tools/need.sh" unzip || exit ;;
+  *) "$source/tools/need.sh" file dpkg-deb dpkg-parsechangelog || exit ;;
 esac
 root=$(mktemp -d) || exit 1
 trap 'rm -rf "$root"' EXIT

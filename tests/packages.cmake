@@ -21,7 +21,7 @@ if(ZIP IN_LIST COUPLET_PACKAGES)
 endif()
 string(REPLACE ";" " " runner "${CMAKE_CROSSCOMPILING_EMULATOR}")
 if(COUPLET_PLATFORM STREQUAL "dos")
-  set(runner ${scripts}/dosbox.sh)
+  set(runner ${provers}/dosbox.sh)
 endif()
 foreach(kind file IN ZIP_LISTS kinds files)
   add_test(NAME package.${kind}
@@ -36,7 +36,7 @@ endforeach()
 # lintian finds no error or warning in a .deb.
 if(DEB IN_LIST COUPLET_PACKAGES)
   add_test(NAME package.lintian
-    COMMAND sh -c "${scripts}/need.sh lintian && lintian --fail-on error,warning \"$0\""
+    COMMAND sh -c "${tools}/need.sh lintian && lintian --fail-on error,warning \"$0\""
             ${CMAKE_BINARY_DIR}/${CPACK_DEBIAN_FILE_NAME})
   set_tests_properties(package.lintian PROPERTIES SKIP_RETURN_CODE 77)
 endif()

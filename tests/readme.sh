@@ -2,16 +2,18 @@
 # Usage: readme.sh README SOURCE BUILD WORK
 # Runs each block of README fenced as ```sh, as printed, one after another,
 # each with sh -e from the folder WORK, made to stand for the source tree
-# after the demo: WORK/scripts is SOURCE's, and WORK/build/demo holds the
+# after the demo: WORK/tools and WORK/provers are SOURCE's, and WORK/build/demo holds the
 # programs of BUILD and the texts they write. Each block must end by
 # printing "closed", or a line that begins "closed: ". Other blocks of
 # README are not run.
 set -u
 [ $# -eq 4 ] || { echo "usage: readme.sh README SOURCE BUILD WORK" >&2; exit 2; }
 readme=$1 source=$2 build=$3 work=$4
-"$source/scripts/need.sh" gcc fpc || exit
+"$source/tools/need.sh" gcc fpc || exit
 rm -rf "$work" && mkdir -p "$work/build/demo" || exit 1
-ln -s "$source/scripts" "$work/scripts" || exit 1
+for folder in tools provers; do
+  ln -s "$source/$folder" "$work/$folder" || exit 1
+done
 while read -r program text _; do
   ln -s "$build/$program" "$work/build/demo/$program" &&
     "$build/$program/$program" >"$work/build/demo/$text" || exit 1

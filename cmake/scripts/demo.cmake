@@ -21,7 +21,7 @@ foreach(text language partner IN ZIP_LISTS texts languages partners)
   list(GET texts ${k} expected)
   foreach(prover IN LISTS provers_${language})
     execute_process(
-      COMMAND sh ${COUPLET_SCRIPTS}/close-loop.sh ${prover}
+      COMMAND sh ${COUPLET_TOOLS}/close-loop.sh ${prover}
               ${OUT}/${text} ${OUT}/${expected} ${OUT}/loops/${text}.${prover}
       OUTPUT_VARIABLE report ERROR_VARIABLE report)
     # The report's first line starts with the outcome's word.

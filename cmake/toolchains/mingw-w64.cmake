@@ -13,5 +13,5 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 # The programs' tests run under wine; without it they skip.
 set(COUPLET_EMULATOR /usr/lib/wine/wine64)
 if(EXISTS ${COUPLET_EMULATOR})
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${COUPLET_SCRIPTS}/wine.sh)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${COUPLET_PROVERS}/wine.sh)
 endif()

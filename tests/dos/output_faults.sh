@@ -12,8 +12,8 @@ set -u
   exit 2
 }
 program=$1 name=$2 expected=$3 errto=$4 work=$5
-dosbox=$(cd "$(dirname "$0")/../../scripts" && pwd)/dosbox.sh
-"$(dirname "$0")/../../scripts/need.sh" dosbox mformat mdir mcopy || exit
+dosbox=$(cd "$(dirname "$0")/../../provers" && pwd)/dosbox.sh
+"$(dirname "$0")/../../tools/need.sh" dosbox mformat mdir mcopy || exit
 rm -rf "$work" && mkdir -p "$work/c" || exit 1
 cp "$program" "$errto" "$work/c/" || exit 1
 cd "$work" || exit 1

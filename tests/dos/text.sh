@@ -7,8 +7,8 @@
 set -u
 [ $# -eq 3 ] || { echo "usage: text.sh PROGRAM.COM EXPECTED WORK" >&2; exit 2; }
 program=$1 expected=$2 work=$3
-dosbox=$(cd "$(dirname "$0")/../../scripts" && pwd)/dosbox.sh
-"$(dirname "$0")/../../scripts/need.sh" dosbox || exit
+dosbox=$(cd "$(dirname "$0")/../../provers" && pwd)/dosbox.sh
+"$(dirname "$0")/../../tools/need.sh" dosbox || exit
 rm -rf "$work" && mkdir -p "$work/c" || exit 1
 cp "$program" "$work/c/" || exit 1
 cd "$work" || exit 1

@@ -3,7 +3,7 @@
 #        close-loop.sh --compile COMMAND TEXT EXPECTED WORK
 #
 # Compiles the program text TEXT with PROVER, an entry of the prover table
-# scripts/provers (or of the file PROVER_TABLE), runs it, and compares what
+# provers/table (or of the file PROVER_TABLE), runs it, and compares what
 # it writes with the file EXPECTED. With --compile, COMMAND (run by sh -c)
 # is the compiler instead: it makes ./program from text.c or text.pas, as
 # TEXT ends in .c or .pas, and the output is read as LF. With EXPECTED "-"
@@ -11,7 +11,7 @@
 #
 # The work is done in the folder WORK, which is made here; one made here
 # before is emptied, and any other that holds anything is refused and left
-# as it is (scripts/work-folder.sh). The output is left in WORK/output.
+# as it is (tools/work-folder.sh). The output is left in WORK/output.
 #
 # Our texts have CR LF line ends. A Linux runtime writes LF, so EXPECTED is
 # read with CR LF as LF ("lf"; a CR alone stays); a DOS or Windows runtime
@@ -55,8 +55,9 @@ case $#.${1:-} in
 esac
 here=$(cd "$(dirname "$0")" && pwd) || exit 1
 . "$here/work-folder.sh"
-# The commands find the runners of scripts/ here.
-PATH=$here:$PATH SOURCE_DIR=$(dirname "$here")
+# The commands find the runners of provers/, and the tools here.
+SOURCE_DIR=$(dirname "$here")
+PATH=$SOURCE_DIR/provers:$here:$PATH
 export PATH SOURCE_DIR
 
 if [ "$1" = --compile ]; then
@@ -68,7 +69,7 @@ if [ "$1" = --compile ]; then
     *) say "error: $1: a text ends in .c or .pas" >&2; exit 1 ;;
   esac
 else
-  name=$1 table=${PROVER_TABLE:-$here/provers}
+  name=$1 table=${PROVER_TABLE:-$SOURCE_DIR/provers/table}
   shift
   [ -r "$table" ] || { say "error: no prover table $table" >&2; exit 1; }
   # The entry, its fields trimmed of the spaces that align the table.
@@ -92,7 +93,7 @@ for file in "$text" "$expected"; do
 done
 
 # What is missing, with the prover's Debian packages where the table
-# names them, in place of those a script of scripts/ names.
+# names them, in place of those a runner of provers/ names.
 missing() {
   set -- "$1" $packages
   what=$1
@@ -110,7 +111,7 @@ missing() {
   say "skipped: $what"
   exit 77
 }
-# A script of scripts/ that finds its tool missing exits 77 with this line
+# A runner of provers/ that finds its tool missing exits 77 with this line
 # last.
 skip_line() { sed -n '$s/^skipped: //p' "$1"; }
 

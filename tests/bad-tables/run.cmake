@@ -46,7 +46,7 @@ function(bad_table name header find replace message)
 endfunction()
 
 set(found FALSE)
-include(${CMAKE_CURRENT_LIST_DIR}/bad_tables.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/cases.cmake)
 if(NOT found)
   message(FATAL_ERROR "no case ${CASE}")
 endif()

@@ -7,7 +7,7 @@ set -u
 [ $# -eq 1 ] || { echo "usage: lint.sh BUILD_DIR" >&2; exit 2; }
 build=$(cd "$1" && pwd) || exit 1
 cd "$(dirname "$0")/.." || exit 1
-scripts/need.sh clang-format clang-tidy || exit
+tools/need.sh clang-format clang-tidy || exit
 sources=$(git ls-files '*.cpp' '*.hpp')
 # shellcheck disable=SC2086 # one word a file
 clang-format --dry-run --Werror $sources || exit 1

@@ -2,7 +2,7 @@
 # Usage: need.sh TOOL...
 # Returns 0 when every TOOL is there: a command on PATH, or a file given by
 # its absolute path. Otherwise it names the first one missing, with its
-# Debian package from scripts/tools, in the line
+# Debian package from tools/table, in the line
 #   skipped: TOOL is not installed (Debian package PACKAGE)
 # and returns 77, which the tests pass on so that CTest shows a skip. CI
 # installs every package, so where CI=true a missing tool is a failure:
@@ -15,11 +15,11 @@ for tool in "$@"; do
     /*) [ -e "$tool" ] && continue ;;
     *) command -v "$tool" >/dev/null 2>&1 && continue ;;
   esac
-  package=$("$here/table.sh" "$here/tools" 2 | while IFS='|' read -r key name; do
+  package=$("$here/table.sh" "$here/table" 2 | while IFS='|' read -r key name; do
     # shellcheck disable=SC2254 # a key may hold a *
     case $tool in $key) echo "$name"; break ;; esac
   done)
-  what="$tool is not installed (Debian package ${package:-unknown: add it to scripts/tools})"
+  what="$tool is not installed (Debian package ${package:-unknown: add it to tools/table})"
   if [ "${CI:-}" = true ]; then
     echo "$what; with CI=true every package must be installed"
     exit 1

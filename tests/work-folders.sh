@@ -1,20 +1,20 @@
 #!/bin/sh
-# Usage: work_folder.sh WORK
+# Usage: work-folders.sh WORK
 # close-loop.sh works only in a folder of its own: in WORK, a folder that
 # holds a file of someone else's is refused and left as it is, and so is a
 # file; a folder it made before is emptied and reused, and so is an empty
 # one.
 set -u
-[ $# -eq 1 ] || { echo "usage: work_folder.sh WORK" >&2; exit 2; }
+[ $# -eq 1 ] || { echo "usage: work-folders.sh WORK" >&2; exit 2; }
 source=$(cd "$(dirname "$0")/.." && pwd) || exit 1
 work=$1
-. "$source/scripts/work-folder.sh"
-work_folder "$work" work_folder.sh || exit 1
+. "$source/tools/work-folder.sh"
+work_folder "$work" work-folders.sh || exit 1
 PROVER_TABLE=$source/tests/close-loop/provers
 export PROVER_TABLE
 # close-loop.sh with the stand-in that writes its text, into the folder $1.
 loop() {
-  sh "$source/scripts/close-loop.sh" lf "$source/texts/self.c" \
+  sh "$source/tools/close-loop.sh" lf "$source/texts/self.c" \
     "$source/texts/self.c" "$1" >"$work/report" 2>&1
   status=$?
   cat "$work/report"

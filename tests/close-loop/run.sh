@@ -1,24 +1,24 @@
 #!/bin/sh
-# Usage: close_loop.sh CASE WORK
-# Runs scripts/close-loop.sh on the case CASE of close-loop/cases, in the
+# Usage: run.sh CASE WORK
+# Runs tools/close-loop.sh on the case CASE of cases, in the
 # folder WORK/CASE, and checks its status and report. The provers are
-# those of scripts/provers and the stand-ins of close-loop/provers, given
+# those of provers/table and the stand-ins of provers, given
 # as one table in PROVER_TABLE. Skipped (77) when the case's prover is not
 # installed, unless CI=true.
 set -u -f
-[ $# -eq 2 ] || { echo "usage: close_loop.sh CASE WORK" >&2; exit 2; }
+[ $# -eq 2 ] || { echo "usage: run.sh CASE WORK" >&2; exit 2; }
 case=$1
 here=$(cd "$(dirname "$0")" && pwd) || exit 1
-source=$(dirname "$here")
-. "$source/scripts/work-folder.sh"
+source=$(dirname "$(dirname "$here")")
+. "$source/tools/work-folder.sh"
 work=$2/$case
-work_folder "$work" close_loop.sh || exit 1
+work_folder "$work" run.sh || exit 1
 
 # The case's fields, trimmed of the spaces that align the table.
-rows=$("$source/scripts/table.sh" "$here/close-loop/cases" 8) || exit 2
+rows=$("$source/tools/table.sh" "$here/cases" 8) || exit 2
 entry=$(printf '%s\n' "$rows" | awk -F'|' -v name="$case" '$1 == name')
 [ -n "$entry" ] ||
-  { echo "no case $case in $here/close-loop/cases" >&2; exit 2; }
+  { echo "no case $case in $here/cases" >&2; exit 2; }
 IFS='|' read -r case prover text expected environment status first another <<EOF
 $entry
 EOF
@@ -27,7 +27,7 @@ EOF
 variant() {
   out=$2
   set -- $1
-  file=$here/close-loop/$1
+  file=$here/$1
   [ -f "$file" ] || file=$source/texts/$1
   case ${2:-}.${3:-} in
     .) cp "$file" "$out" ;;
@@ -56,20 +56,20 @@ if [ "$expected" != - ]; then
   variant "$expected" "$work/expected/${expected%% *}" || exit 1
   expected=$work/expected/${expected%% *}
 fi
-cat "$source/scripts/provers" "$here/close-loop/provers" >"$work/provers" ||
+cat "$source/provers/table" "$here/provers" >"$work/provers" ||
   exit 1
 [ "$environment" = - ] && environment=""
 
 ci=${CI:-}
 (unset CI && env PROVER_TABLE="$work/provers" $environment \
-  sh "$source/scripts/close-loop.sh" "$prover" "$text" "$expected" \
+  sh "$source/tools/close-loop.sh" "$prover" "$text" "$expected" \
   "$work/loop") >"$work/report" 2>&1
 got=$?
 cat "$work/report"
 echo "--- status $got"
-# A prover of scripts/provers may be missing here; a stand-in never is.
+# A prover of provers/table may be missing here; a stand-in never is.
 if [ "$got" -eq 77 ] && [ "$status" -ne 77 ] &&
-  ! grep -q "^$prover *|" "$here/close-loop/provers"; then
+  ! grep -q "^$prover *|" "$here/provers"; then
   [ "$ci" = true ] &&
     { echo "$prover is not installed, and with CI=true it must be"; exit 1; }
   echo "skipped: $(sed -n 's/^skipped: //p' "$work/report")"
