@@ -1,0 +1,33 @@
+#!/bin/sh
+# Usage: install.sh [-y] [base]
+# Installs with apt-get the Debian packages of tools/packages.sh that are
+# not installed yet, after apt-get update; with base, only those without
+# which the build cannot configure and the tests cannot build. Run it as
+# root, from any folder. -y answers apt-get's question, as CI needs.
+set -u
+usage() { echo "usage: install.sh [-y] [base]" >&2; exit 2; }
+yes="" which=""
+for word in "$@"; do
+  case $word in
+    -y) yes=-y ;;
+    base) which=base ;;
+    *) usage ;;
+  esac
+done
+here=$(dirname "$0")
+packages=$("$here/packages.sh" $which) || exit 1
+missing=""
+for package in $packages; do
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "ok installed" ||
+    missing="$missing $package"
+done
+if [ -z "$missing" ]; then
+  echo "install: every package is installed"
+  exit 0
+fi
+echo "install:$missing"
+apt-get update || exit 1
+# shellcheck disable=SC2086 # one word a package
+DEBIAN_FRONTEND=noninteractive apt-get install $yes --no-install-recommends \
+  $missing || exit 1
+echo "install: done"
