@@ -173,7 +173,7 @@ for i in "${!programs[@]}"; do
     pascal) runner=fpc-dos.sh out=PEER.EXE by="Free Pascal" ;;
   esac
   (cd "$work/dos-peer/$program" && PROVER_CACHE=$work/cache \
-    "$root/provers/$runner" "$work/$text" $out >/dev/null)
+    "$root/provers/$runner" "$work/$text" "$out" >/dev/null)
   dos_peer[$program]=$work/dos-peer/$program/$out
   dos_peer_by[$program]="$by, of \`$text\`"
 done

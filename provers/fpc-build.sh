@@ -22,7 +22,7 @@ fpc_tools=$(dirname "$0")/../tools
 . "$(dirname "$0")/prover-cache.sh"
 
 fpc_need() {
-  CI= "$fpc_tools/need.sh" "$@" >&2 || exit
+  CI='' "$fpc_tools/need.sh" "$@" >&2 || exit
 }
 
 fpc_source() {

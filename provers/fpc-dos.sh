@@ -34,5 +34,6 @@ prover_cache "fpc-dos-$version" "the i8086 compiler and the DOS system unit" ||
 # The compiler reads the start-up first, as prt0s.o from the -Fo folder.
 # The text assigns to a for-loop counter, as Turbo Pascal allows.
 nasm -f obj -o prt0s.o "$here/fpc-dos/prt0s.asm" || exit 1
+# shellcheck disable=SC2086 # options are words
 exec "$cache/ppc8086" -n $dos -Mtp -v0 -Fu"$cache/units" -Fo. -XX -FE. \
   -o"$2" "$1"

@@ -150,11 +150,10 @@ R_DS equ 14
 R_ES equ 16
 R_FLAGS equ 18
 interrupt:
-        ; The interrupt's number is the operand of the int below. No move
-        ; or jump changes the carry.
+        ; The interrupt's number is the operand of the int below, which is
+        ; further on than an 8086 fetches ahead. No move, push or pop
+        ; changes the carry.
         mov     [cs:.number], al
-        jmp     short .fetched          ; an 8086 may have fetched the old one
-.fetched:
         push    bp
         push    bx
         mov     ax, [bx+R_AX]

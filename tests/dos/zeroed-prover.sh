@@ -13,7 +13,10 @@ here=$(cd "$(dirname "$0")" && pwd) || exit 1
 rm -rf "$work" && mkdir -p "$work" || exit 1
 sh "$here/../../tools/close-loop.sh" "$prover" "$text" - "$work/compiled" ||
   exit
-program=$(ls "$work/compiled/"*.exe "$work/compiled/"*.EXE \
-  "$work/compiled/"*.COM 2>/dev/null | head -n 1)
+program=""
+for file in "$work/compiled/"*.exe "$work/compiled/"*.EXE \
+  "$work/compiled/"*.COM; do
+  [ -f "$file" ] && program=$file && break
+done
 [ -n "$program" ] || { echo "$prover made no DOS program" >&2; exit 1; }
 sh "$here/zeroed.sh" "$program" "$work/twice"
