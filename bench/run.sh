@@ -4,7 +4,8 @@
 # the bare floor (the same write with no C runtime at all) and the peer (the
 # other implementation of the same job). Prints a Markdown table, and one
 # of the sizes of the DOS programs; needs valgrind, strace, GNU time, gcc,
-# musl-gcc, g++, fpc, and for DOS clang++ with the 32-bit headers.
+# musl-gcc, g++, fpc, and for DOS clang++ with the 32-bit headers, and for
+# the DOS peers the runners of the dos and fpc-dos provers (provers/table).
 #   bench/run.sh [ROUNDS]    ROUNDS: interleaved timing rounds (default 2000)
 set -euo pipefail
 [ $# -le 1 ] || { echo "usage: bench/run.sh [ROUNDS]" >&2; exit 2; }
@@ -12,7 +13,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 work=$root/build/bench
 rounds=${1:-2000}
 
-for tool in valgrind strace /usr/bin/time gcc musl-gcc g++ fpc cmake ninja clang++; do
+for tool in valgrind strace /usr/bin/time gcc musl-gcc g++ fpc cmake ninja clang++ bcc nasm; do
   command -v "$tool" >/dev/null || { echo "bench: $tool is missing" >&2; exit 1; }
 done
 
@@ -160,14 +161,30 @@ for program in "${programs[@]}"; do
     "$bare_m" "$bare_lo" "$bare_hi"
 done
 
-# The DOS programs: the text, and the code that writes it.
+# The DOS programs: the text, and the code that writes it; beside each its
+# peer on DOS, compiled by the runner of the DOS prover of its language:
+# bcc for a C text, Free Pascal's i8086 compiler for the Pascal one.
+declare -A dos_peer dos_peer_by
+for i in "${!programs[@]}"; do
+  text=${texts[$i]} program=${partners[$i]}
+  mkdir -p "$work/dos-peer/$program"
+  case ${languages[$i]} in
+    c) runner=bcc-dos.sh out=PEER.COM by=bcc ;;
+    pascal) runner=fpc-dos.sh out=PEER.EXE by="Free Pascal" ;;
+  esac
+  (cd "$work/dos-peer/$program" && PROVER_CACHE=$work/cache \
+    "$root/provers/$runner" "$work/$text" "$out" >/dev/null)
+  dos_peer[$program]=$work/dos-peer/$program/$out
+  dos_peer_by[$program]="$by, of \`$text\`"
+done
 echo
-echo "| DOS program | bytes | its text | more than the text |"
-echo "|---|---:|---:|---:|"
+echo "| DOS program | bytes | its text | more than the text | its peer on DOS | bytes |"
+echo "|---|---:|---:|---:|---|---:|"
 for i in "${!programs[@]}"; do
   program=${programs[$i]}
   com=$(ls "$work/dos/$program/"*.COM)
   bytes=$(wc -c <"$com") text=$(wc -c <"$root/texts/${texts[$i]}")
-  printf '| `%s` | %s | %s | %s |\n' "$(basename "$com")" "$bytes" "$text" \
-    $((bytes - text))
+  printf '| `%s` | %s | %s | %s | %s | %s |\n' "$(basename "$com")" "$bytes" \
+    "$text" $((bytes - text)) "${dos_peer_by[$program]}" \
+    "$(wc -c <"${dos_peer[$program]}")"
 done

@@ -7,32 +7,16 @@
 # the source is missing.
 set -u
 [ $# -eq 2 ] || { echo "usage: fpc-win64.sh TEXT.pas PROGRAM.exe" >&2; exit 2; }
-command -v ppcx64 >/dev/null 2>&1 || {
-  echo "skipped: ppcx64 is not installed (Debian package fp-compiler)" >&2
-  exit 77
-}
-version=$(ppcx64 -iV) || exit 1
-rtl=/usr/share/fpcsrc/$version/rtl
-[ -d "$rtl" ] || {
-  echo "skipped: the Free Pascal source $rtl is missing" \
-    "(Debian package fpc-source)" >&2
-  exit 77
-}
-: "${PROVER_CACHE:?set PROVER_CACHE to a folder of the build tree}"
+. "$(dirname "$0")/fpc-build.sh"
+fpc_source ppcx64
 units=$PROVER_CACHE/fpc-win64-$version
 
-# -n: none of /etc/fpc.cfg, whose unit paths are Linux's.
-ppc() {
-  ppcx64 -n -Twin64 -Fi"$rtl/inc" -Fi"$rtl/x86_64" -Fi"$rtl/win" \
-    -Fi"$rtl/win64" -Fi"$rtl/objpas" -Fu"$units.new" -FE"$units.new" "$@"
-}
 build() {
-  rm -rf "$units.new" && mkdir -p "$units.new" &&
-    ppc -Us -Sg "$rtl/win64/system.pp" && ppc "$rtl/objpas/objpas.pp" &&
-    ppc "$rtl/win64/sysinit.pp" && ppc "$rtl/inc/fpintres.pp" &&
+  rm -rf "$units.new" &&
+    fpc_units ppcx64 "$units.new" "inc x86_64 win win64 objpas" -Twin64 \
+      win64/system.pp objpas/objpas.pp win64/sysinit.pp inc/fpintres.pp &&
     mv "$units.new" "$units"
 }
-. "$(dirname "$0")/prover-cache.sh"
 prover_cache "fpc-win64-$version" "the win64 units" || exit 1
 
 # The text assigns to a for-loop counter, as Turbo Pascal allows.

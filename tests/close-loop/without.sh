@@ -1,0 +1,19 @@
+#!/bin/sh
+# Usage: without.sh TOOL COMMAND [ARGUMENT...]
+# Runs COMMAND with a PATH on which TOOL is not: the folder path/, made in
+# the current folder, of links to every other file of PATH's folders,
+# the first of each name as PATH finds it.
+set -u
+[ $# -ge 2 ] || { echo "usage: without.sh TOOL COMMAND [ARGUMENT...]" >&2; exit 2; }
+tool=$1
+command=$(command -v "$2") || { echo "without.sh: no $2" >&2; exit 1; }
+shift 2
+rm -rf path && mkdir path || exit 1
+# ln makes each link it can; one of a name already there it leaves.
+IFS=:
+for folder in $PATH; do
+  ln -s "$folder"/* path/ 2>/dev/null
+done
+unset IFS
+rm -f "path/$tool"
+PATH=$PWD/path exec "$command" "$@"
