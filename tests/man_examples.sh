@@ -14,6 +14,7 @@ rm -rf "$work" && mkdir -p "$work/built" "$work/missing" "$work/stand-ins" &&
 sed -n '/^\.EX/,/^\.EE/p' "$page" | sed '1d;$d' |
   sed 's/\\-/-/g; s/\\(aq/'"'"'/g; s/\\e/\\/g; s/^\\&//' >examples.sh
 for program in self couplet couplet-c; do
+  # shellcheck disable=SC2016 # for the stand-in's shell
   printf '#!/bin/sh\necho "${0##*/}: not found (a stand-in)" >&2\nexit 127\n' \
     >"stand-ins/$program" && chmod +x "stand-ins/$program" || exit 1
 done

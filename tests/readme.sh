@@ -56,6 +56,7 @@ for block in "$work"/block*.sh; do
 done
 [ $count -gt 0 ] || { echo "no \`\`\`sh block in $readme"; exit 1; }
 # One after another, each block starts where the one before did.
+# shellcheck disable=SC2016 # for the shell that runs all.sh
 { cat "$work"/block*.sh && echo 'pwd -P >"$0.pwd"'; } >"$work/all.sh" || exit 1
 (cd "$work/demo" && sh "$work/all.sh") >"$work/all.out" 2>&1
 if [ "$(closed "$work/all.out")" -ne $count ]; then

@@ -89,6 +89,7 @@ else
   rows=$("$here/table.sh" "$table" 6) || exit 1
   entry=$(say "$rows" | awk -F'|' -v name="$name" '$1 == name')
   [ -n "$entry" ] || {
+    # shellcheck disable=SC2046 # one word a name
     say "error: no prover $name in $table, which has:" \
       $(say "$rows" | cut -d'|' -f1) >&2
     exit 1
