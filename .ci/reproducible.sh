@@ -18,7 +18,7 @@ work_folder "$work" reproducible.sh || exit 1
 presets="package musl dos windows"
 # Folders of different depth and name, so no path can hide in the bytes.
 for copy in a b/elsewhere; do
-  echo "reproducible: building $presets in $work/$copy (log: $work/${copy%%/*}.log)"
+  echo "reproducible: building the packages in $work/$copy, its log in $work/${copy%%/*}.log"
   { git clone -q "$source" "$work/$copy" &&
     (cd "$work/$copy" && for preset in $presets; do
       cmake --workflow --preset "$preset" || exit; done); } \
