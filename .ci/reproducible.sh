@@ -6,16 +6,19 @@
 set -u
 [ $# -eq 2 ] || { echo "usage: reproducible.sh SOURCE WORK" >&2; exit 2; }
 source=$1 work=$2
-"$source/tools/need.sh" git || exit
+# This script's own tools, whatever the folder it is run from.
+tools=$(dirname "$0")/../tools
+"$tools/need.sh" git || exit
 git -C "$source" rev-parse --verify -q HEAD >/dev/null || {
   echo "skipped: $source is not a git checkout"; exit 77; }
 unset SOURCE_DATE_EPOCH
-. "$source/tools/work-folder.sh" || exit 1
+. "$tools/work-folder.sh" || exit 1
 work_folder "$work" reproducible.sh || exit 1
 # The .deb, the static .tar.gz, and the .zip for DOS and for Windows.
 presets="package musl dos windows"
 # Folders of different depth and name, so no path can hide in the bytes.
 for copy in a b/elsewhere; do
+  echo "reproducible: building the packages in $work/$copy, its log in $work/${copy%%/*}.log"
   { git clone -q "$source" "$work/$copy" &&
     (cd "$work/$copy" && for preset in $presets; do
       cmake --workflow --preset "$preset" || exit; done); } \

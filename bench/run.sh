@@ -12,6 +12,9 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 work=$root/build/bench
 rounds=${1:-2000}
+case $rounds in
+  '' | *[!0-9]* | 0*) echo "usage: bench/run.sh [ROUNDS], ROUNDS a whole number above 0" >&2; exit 2 ;;
+esac
 
 for tool in valgrind strace /usr/bin/time gcc musl-gcc g++ fpc cmake ninja clang++ bcc nasm; do
   command -v "$tool" >/dev/null || { echo "bench: $tool is missing" >&2; exit 1; }

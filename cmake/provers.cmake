@@ -1,8 +1,11 @@
 # The provers of provers/table: provers_c and provers_pascal name those
-# of each language, provers_wine those that run under wine. Only what
-# proves the texts reads this, so a broken row stops nothing else.
+# of each language, provers_wine those that run under wine; prover_table,
+# when set, names another table. Only what proves the texts reads this, so
+# a broken row stops nothing else.
 include(${CMAKE_CURRENT_LIST_DIR}/needs.cmake)
-set(prover_table ${COUPLET_PROVERS}/table)
+if(NOT prover_table)
+  set(prover_table ${COUPLET_PROVERS}/table)
+endif()
 couplet_table(${prover_table} 6 rows)
 set(provers_c "")
 set(provers_pascal "")

@@ -23,6 +23,9 @@
 # also failed when it writes nothing, or runs longer than PROVER_TIMEOUT
 # seconds (300).
 #
+# A prover that builds a part of its compiler once keeps it in the folder
+# PROVER_CACHE, by default prover-cache beside WORK.
+#
 # The first line on standard output starts with the outcome's word, and
 # details follow; the status tells the outcome too:
 #   0   closed: PROVER            the output is EXPECTED
@@ -37,22 +40,32 @@
 #   6   not installed: PROVER     the same with CI=true, where every prover
 #                                 must be installed: a failure, not a skip
 #   1   error: WHY                on standard error: the check could not be
-#                                 made (arguments, the table, WORK); 2 is sh's
-#                                 own error
+#                                 made (an unknown prover, a bad PROVER_TIMEOUT,
+#                                 a file, the table, WORK)
+#   2   usage: ...                on standard error: wrong arguments, --help
 set -u
 # echo, with no backslash taken for an escape: a command may hold some.
 say() { printf '%s\n' "$*"; }
 usage() {
-  say "error: usage: close-loop.sh PROVER TEXT EXPECTED WORK" >&2
+  say "usage: close-loop.sh PROVER TEXT EXPECTED WORK" >&2
   say "       close-loop.sh --compile COMMAND TEXT EXPECTED WORK" >&2
-  exit 1
+  exit 2
 }
+# No prover's name starts with a -.
 case $#.${1:-} in
   5.--compile) ;;
-  4.--compile) usage ;;
+  4.-*) usage ;;
   4.*) ;;
   *) usage ;;
 esac
+# A fault of this setting is not the program's: it is told before anything
+# runs.
+limit=${PROVER_TIMEOUT:-300}
+if ! say "$limit" | grep -Eq '^([0-9]+|[0-9]*\.[0-9]+)$' ||
+  ! say "$limit" | grep -q '[1-9]'; then
+  say "error: PROVER_TIMEOUT=$limit: a number of seconds above 0" >&2
+  exit 1
+fi
 here=$(cd "$(dirname "$0")" && pwd) || exit 1
 . "$here/work-folder.sh"
 # The commands find the runners of provers/, and the tools here.
@@ -75,7 +88,12 @@ else
   # The entry, its fields trimmed of the spaces that align the table.
   rows=$("$here/table.sh" "$table" 6) || exit 1
   entry=$(say "$rows" | awk -F'|' -v name="$name" '$1 == name')
-  [ -n "$entry" ] || { say "error: no prover $name in $table" >&2; exit 1; }
+  [ -n "$entry" ] || {
+    # shellcheck disable=SC2046 # one word a name
+    say "error: no prover $name in $table, which has:" \
+      $(say "$rows" | cut -d'|' -f1) >&2
+    exit 1
+  }
   IFS='|' read -r name language packages compile run compare <<EOF
 $entry
 EOF
@@ -127,6 +145,9 @@ done
 absolute() { case $1 in /* | -) say "$1" ;; *) say "$PWD/$1" ;; esac; }
 text=$(absolute "$text") expected=$(absolute "$expected")
 work_folder "$work" close-loop.sh || exit 1
+work=$(cd "$work" && pwd) || exit 1
+PROVER_CACHE=$(absolute "${PROVER_CACHE:-$(dirname "$work")/prover-cache}")
+export PROVER_CACHE
 cp "$text" "$work/$source" && cd "$work" || exit 1
 
 sh -c "$compile" >compile.log 2>&1
@@ -139,7 +160,6 @@ if [ $status -ne 0 ]; then
   exit 4
 fi
 
-limit=${PROVER_TIMEOUT:-300}
 # timeout says when it stops the run (in English, as LC_ALL=C): 124 alone
 # may be the program's own status.
 LC_ALL=C timeout --verbose -k 5 "$limit" sh -c "$run" \

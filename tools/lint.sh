@@ -8,6 +8,17 @@ set -u
 build=$(cd "$1" && pwd) || exit 1
 cd "$(dirname "$0")/.." || exit 1
 tools/need.sh clang-format clang-tidy || exit
+# clang-tidy takes each source's flags from the build: one that does not
+# compile some of them (the tests, the fuzzer) cannot lint them.
+unbuilt=""
+for file in $(git ls-files ':(glob)tests/*.cpp'); do
+  grep -Fqs "\"$PWD/$file\"" "$build/compile_commands.json" ||
+    unbuilt="$unbuilt $file"
+done
+[ -z "$unbuilt" ] || {
+  echo "lint: $1 does not build all the tests and the fuzzer, whose flags clang-tidy needs (it leaves out${unbuilt}): give it one that does, such as build/test-clang" >&2
+  exit 1
+}
 sources=$(git ls-files '*.cpp' '*.hpp')
 # shellcheck disable=SC2086 # one word a file
 clang-format --dry-run --Werror $sources || exit 1

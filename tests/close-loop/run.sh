@@ -61,7 +61,7 @@ cat "$source/provers/table" "$here/provers" >"$work/provers" ||
 [ "$environment" = - ] && environment=""
 
 ci=${CI:-}
-(unset CI && env PROVER_TABLE="$work/provers" $environment \
+(unset CI PROVER_CACHE && env PROVER_TABLE="$work/provers" $environment \
   sh "$source/tools/close-loop.sh" "$prover" "$text" "$expected" \
   "$work/loop") >"$work/report" 2>&1
 got=$?
