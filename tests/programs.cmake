@@ -6,7 +6,7 @@ if(CMAKE_CROSSCOMPILING AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
   set_tests_properties(programs PROPERTIES SKIP_RETURN_CODE 77)
   return()
 endif()
-string(REPLACE ";" " " runner "${CMAKE_CROSSCOMPILING_EMULATOR}")
+set(runner "${CMAKE_CROSSCOMPILING_EMULATOR}")
 # Preloaded to make writes to standard output return 0; a static program
 # cannot have it.
 if(NOT COUPLET_STATIC)
