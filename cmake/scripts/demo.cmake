@@ -11,7 +11,6 @@ foreach(program text IN ZIP_LISTS programs texts)
   message(STATUS "wrote ${OUT}/${text}")
 endforeach()
 
-set(ENV{WINEPREFIX} ${OUT}/wine)
 set(ENV{PROVER_CACHE} ${OUT}/loops/cache)
 message("")
 message("text          prover             result")
