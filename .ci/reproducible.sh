@@ -16,8 +16,9 @@ unset SOURCE_DATE_EPOCH
 work_folder "$work" reproducible.sh || exit 1
 # The .deb, the static .tar.gz, and the .zip for DOS and for Windows.
 presets="package musl dos windows"
-# Folders of different depth and name, so no path can hide in the bytes.
-for copy in a b/elsewhere; do
+# Folders of different depth and name, so no path can hide in the bytes;
+# the second holds a space, which every path of these workflows must take.
+for copy in a "b/else where"; do
   echo "reproducible: building the packages in $work/$copy, its log in $work/${copy%%/*}.log"
   { git clone -q "$source" "$work/$copy" &&
     (cd "$work/$copy" && for preset in $presets; do
@@ -28,7 +29,7 @@ failed=0 count=0
 for one in "$work"/a/build/package/*.deb "$work"/a/build/musl/*.tar.gz \
   "$work"/a/build/dos/*.zip "$work"/a/build/windows/*.zip; do
   path=${one#"$work"/a/}
-  cmp "$one" "$work/b/elsewhere/$path" || failed=1
+  cmp "$one" "$work/b/else where/$path" || failed=1
   count=$((count + 1))
 done
 [ $count -eq 4 ] || { echo "expected a .deb, a .tar.gz and two .zip, found $count files"; exit 1; }

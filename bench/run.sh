@@ -143,7 +143,11 @@ for program in "${programs[@]}"; do
 
   # One interleaved run of the peer, every row, and bare last.
   "$work/interleave" "$rounds" "$peer" "${binaries[@]}" >"$work/times.txt"
-  time_of() { awk -v b="$1" '$1 == b' "$work/times.txt"; }
+  # A row is the program's path, which may hold spaces, then its times.
+  time_of() {
+    awk -v b="$1" 'index($0, b " ") == 1 { print substr($0, length(b) + 2) }' \
+      "$work/times.txt"
+  }
   for i in "${!binaries[@]}"; do
     b=${binaries[$i]}
     n=$(instructions "$b")
@@ -151,13 +155,13 @@ for program in "${programs[@]}"; do
     if [ -n "${floors[$i]}" ]; then
       vs_floor=$(awk -v a="$n" -v b="$(instructions "${floors[$i]}")" 'BEGIN { printf "%.3f", a / b }')
     fi
-    read -r _ us peer_m peer_lo peer_hi bare_m bare_lo bare_hi <<<"$(time_of "$b")"
+    read -r us peer_m peer_lo peer_hi bare_m bare_lo bare_hi <<<"$(time_of "$b")"
     printf '| %s | %s | %s | %s | %s | %s | %s | %s (%s–%s) | %s (%s–%s) |\n' \
       "${names[$i]}" "$n" "$vs_floor" "$(writes "$b")" \
       "$(allocations "$b" "${links[$i]}")" "$(peak_kb "$b")" "$us" \
       "$peer_m" "$peer_lo" "$peer_hi" "$bare_m" "$bare_lo" "$bare_hi"
   done
-  read -r _ us _ _ _ bare_m bare_lo bare_hi <<<"$(time_of "$peer")"
+  read -r us _ _ _ bare_m bare_lo bare_hi <<<"$(time_of "$peer")"
   printf '| peer of `%s` (%s) | %s | - | %s | %s | %s | %s | - | %s (%s–%s) |\n' \
     "$program" "${peer_link[$program]}" "$(instructions "$peer")" "$(writes "$peer")" \
     "$(allocations "$peer" "${peer_link[$program]}")" "$(peak_kb "$peer")" "$us" \

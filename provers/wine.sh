@@ -1,13 +1,13 @@
 #!/bin/sh
 # Usage: wine.sh PROGRAM.exe [ARGUMENT...]
-# Runs a Windows program under wine with a prefix of its own (WINEPREFIX,
-# by default next to this build), never the home folder's. Status 77 when
-# wine is not installed.
+# Runs a Windows program under wine with the prefix of this checkout,
+# build/wine, which all its build trees share; never the home folder's,
+# and nothing is written under HOME. Status 77 when wine is not installed.
 #
 # Wine reports on standard error as it makes or updates a prefix, and a
 # run must write nothing there but the program's own: so the prefix is
-# made or updated first, apart, once for each version of wine, its report
-# kept in WINEPREFIX/setup.log.
+# made or updated first, apart, once for each version of wine, under a
+# lock, its report kept in build/wine/setup.log.
 set -u
 [ $# -ge 1 ] || { echo "usage: wine.sh PROGRAM.exe [ARGUMENT...]" >&2; exit 2; }
 wine=/usr/lib/wine/wine64
@@ -15,20 +15,29 @@ wine=/usr/lib/wine/wine64
   echo "skipped: wine is not installed (Debian package wine64)" >&2
   exit 77
 }
-: "${WINEPREFIX:?set WINEPREFIX to a folder of the build tree}"
-export WINEPREFIX WINEDEBUG=-all
+build=$(cd -P "$(dirname "$0")/.." && pwd)/build || exit 1
+WINEPREFIX=$build/wine
+# Wine links the prefix's folders to those of HOME and adds its programs
+# to the desktop's menus there: give it a HOME of its own, in the prefix,
+# and no menus.
+HOME=$WINEPREFIX/home XDG_CONFIG_HOME=$WINEPREFIX/home/.config
+XDG_DATA_HOME=$WINEPREFIX/home/.local/share
+WINEDLLOVERRIDES=winemenubuilder.exe=d WINEDEBUG=-all
+export WINEPREFIX HOME XDG_CONFIG_HOME XDG_DATA_HOME WINEDLLOVERRIDES WINEDEBUG
 version=$("$wine" --version) || exit 1
 # The server keeps the prefix's registry until it exits: wait for that.
 server=${wine%/*}/wineserver64
 [ -x "$server" ] || server=wineserver
-if [ "$(cat "$WINEPREFIX/setup.version" 2>/dev/null)" != "$version" ]; then
-  mkdir -p "$WINEPREFIX" &&
-    { timeout 120 "$wine" wineboot -u && "$server" -w; } \
-      >"$WINEPREFIX/setup.log" 2>&1 &&
+mkdir -p "$HOME" || exit 1
+(
+  flock 9 || exit 1
+  [ "$(cat "$WINEPREFIX/setup.version" 2>/dev/null)" = "$version" ] && exit
+  { timeout 120 "$wine" wineboot -u && "$server" -w; } \
+    >"$WINEPREFIX/setup.log" 2>&1 &&
     echo "$version" >"$WINEPREFIX/setup.version" || {
     echo "wine could not set up $WINEPREFIX:" >&2
     cat "$WINEPREFIX/setup.log" >&2
     exit 1
   }
-fi
+) 9>"$build/wine.lock" || exit 1
 timeout 120 "$wine" "$@"

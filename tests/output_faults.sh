@@ -4,7 +4,7 @@
 # works; checks the status, standard error and the bytes written.
 # ZERO_WRITE is a library that, preloaded, makes every write to standard
 # output return 0. RUNNER, if set, is the command that runs PROGRAM (an
-# emulator).
+# emulator), one path.
 set -u
 [ $# -eq 3 ] || [ $# -eq 4 ] || {
   echo "usage: output_faults.sh PROGRAM NAME EXPECTED [ZERO_WRITE]" >&2
@@ -28,33 +28,33 @@ check() {
   fi
 }
 
-$runner "$program" >/dev/full 2>"$tmp/err"; echo $? >"$tmp/status"
+${runner:+"$runner"} "$program" >/dev/full 2>"$tmp/err"; echo $? >"$tmp/status"
 check "/dev/full" 1 "No space left on device"
 
-$runner "$program" >&- 2>"$tmp/err"; echo $? >"$tmp/status"
+${runner:+"$runner"} "$program" >&- 2>"$tmp/err"; echo $? >"$tmp/status"
 check "closed" 1 "Bad file descriptor"
 
 : >"$tmp/read-only"
-$runner "$program" 1<"$tmp/read-only" 2>"$tmp/err"; echo $? >"$tmp/status"
+${runner:+"$runner"} "$program" 1<"$tmp/read-only" 2>"$tmp/err"; echo $? >"$tmp/status"
 check "read-only descriptor" 1 "Bad file descriptor"
 
 # A pipe with no reader left: open the fifo both ways, add a write end,
 # and close the first, so the write end never blocks and has no reader.
 mkfifo "$tmp/fifo"
 exec 3<>"$tmp/fifo" 4>"$tmp/fifo" 3<&-
-(trap '' PIPE; exec $runner "$program" >&4 2>"$tmp/err"); echo $? >"$tmp/status"
+(trap '' PIPE; exec ${runner:+"$runner"} "$program" >&4 2>"$tmp/err"); echo $? >"$tmp/status"
 check "pipe without reader, SIGPIPE ignored" 1 "Broken pipe"
 
 # With SIGPIPE at its default the signal ends the program, as any filter.
 if env --default-signal=PIPE true 2>/dev/null; then
-  env --default-signal=PIPE $runner "$program" >&4 2>"$tmp/err"; echo $? >"$tmp/status"
+  env --default-signal=PIPE ${runner:+"$runner"} "$program" >&4 2>"$tmp/err"; echo $? >"$tmp/status"
   check "pipe without reader, SIGPIPE at its default" 141 ""
 fi
 exec 4>&-
 
 # A file that may grow by one block only: the first write is cut short and
 # the next one fails. The file must hold the text's first bytes.
-(trap '' XFSZ; ulimit -f 1; exec $runner "$program" >"$tmp/out" 2>"$tmp/err")
+(trap '' XFSZ; ulimit -f 1; exec ${runner:+"$runner"} "$program" >"$tmp/out" 2>"$tmp/err")
 echo $? >"$tmp/status"
 check "short write" 1 "File too large"
 size=$(wc -c <"$tmp/out")
@@ -64,18 +64,22 @@ if [ "$size" -eq 0 ] || [ "$size" -ge "$(wc -c <"$expected")" ] ||
   failed=1
 fi
 
-# A write that makes no progress is reported, never tried again.
+# A write that makes no progress is reported, never tried again. LD_PRELOAD
+# splits at spaces, so it names the library alone, and ld.so finds it on
+# LD_LIBRARY_PATH, which does not split there.
 if [ -n "$zero_write" ]; then
-  timeout 10 env LD_PRELOAD="$zero_write" $runner "$program" >"$tmp/out" 2>"$tmp/err"
+  timeout 10 env LD_LIBRARY_PATH="$(dirname "$zero_write")" \
+    LD_PRELOAD="$(basename "$zero_write")" \
+    ${runner:+"$runner"} "$program" >"$tmp/out" 2>"$tmp/err"
   echo $? >"$tmp/status"
   check "write that makes no progress" 1 "Input/output error"
 fi
 
-{ $runner "$program" 2>"$tmp/err"; echo $? >"$tmp/status"; } | cat >"$tmp/out"
+{ ${runner:+"$runner"} "$program" 2>"$tmp/err"; echo $? >"$tmp/status"; } | cat >"$tmp/out"
 check "pipe" 0 ""
 cmp -s "$tmp/out" "$expected" || { echo "pipe: bytes differ"; failed=1; }
 
-$runner "$program" >"$tmp/out" 2>"$tmp/err"; echo $? >"$tmp/status"
+${runner:+"$runner"} "$program" >"$tmp/out" 2>"$tmp/err"; echo $? >"$tmp/status"
 check "file" 0 ""
 cmp -s "$tmp/out" "$expected" || { echo "file: bytes differ"; failed=1; }
 

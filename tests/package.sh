@@ -3,7 +3,7 @@
 # Unpacks a .deb, a .tar.gz or a .zip that a package step made into a
 # scratch root and checks its fields, its files, and that each PROGRAM (the
 # program's file) writes the text TEXT of SOURCE/texts/. The programs run
-# with RUNNER, an emulator, if that is set, from the scratch root.
+# with RUNNER, an emulator (one path), if that is set, from the scratch root.
 set -u
 [ $# -ge 4 ] || {
   echo "usage: package.sh PACKAGE VERSION SOURCE PROGRAM:TEXT..." >&2
@@ -165,7 +165,7 @@ ${layout}_documents "$@"
 cd "$root" || exit 1
 for pair in "$@"; do
   program=${pair%%:*} text=${pair#*:}
-  $runner "$bin/$program" >"$root/$text" || fail "$program failed"
+  ${runner:+"$runner"} "$bin/$program" >"$root/$text" || fail "$program failed"
   cmp "$root/$text" "$source/texts/$text" || failed=1
 done
 [ $failed -eq 0 ] && echo "package: $package holds what it should"

@@ -19,7 +19,7 @@ if(ZIP IN_LIST COUPLET_PACKAGES)
   list(APPEND kinds zip)
   list(APPEND files ${COUPLET_ARCHIVE}.zip)
 endif()
-string(REPLACE ";" " " runner "${CMAKE_CROSSCOMPILING_EMULATOR}")
+set(runner "${CMAKE_CROSSCOMPILING_EMULATOR}")
 if(COUPLET_PLATFORM STREQUAL "dos")
   set(runner ${provers}/dosbox.sh)
 endif()
@@ -28,7 +28,7 @@ foreach(kind file IN ZIP_LISTS kinds files)
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/package.sh ${CMAKE_BINARY_DIR}/${file}
             ${PROJECT_VERSION} ${PROJECT_SOURCE_DIR} ${mapping})
   set_tests_properties(package.${kind} PROPERTIES SKIP_RETURN_CODE 77
-    ENVIRONMENT "RUNNER=${runner};WINEPREFIX=${CMAKE_BINARY_DIR}/wine")
+    ENVIRONMENT "RUNNER=${runner}")
   if(WIN32)
     set_tests_properties(package.${kind} PROPERTIES RESOURCE_LOCK wine)
   endif()
@@ -36,7 +36,7 @@ endforeach()
 # lintian finds no error or warning in a .deb.
 if(DEB IN_LIST COUPLET_PACKAGES)
   add_test(NAME package.lintian
-    COMMAND sh -c "${tools}/need.sh lintian && lintian --fail-on error,warning \"$0\""
-            ${CMAKE_BINARY_DIR}/${CPACK_DEBIAN_FILE_NAME})
+    COMMAND sh -c "\"$0\" lintian && lintian --fail-on error,warning \"$1\""
+            ${tools}/need.sh ${CMAKE_BINARY_DIR}/${CPACK_DEBIAN_FILE_NAME})
   set_tests_properties(package.lintian PROPERTIES SKIP_RETURN_CODE 77)
 endif()

@@ -6,7 +6,7 @@ if(CMAKE_CROSSCOMPILING AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
   set_tests_properties(programs PROPERTIES SKIP_RETURN_CODE 77)
   return()
 endif()
-string(REPLACE ";" " " runner "${CMAKE_CROSSCOMPILING_EMULATOR}")
+set(runner "${CMAKE_CROSSCOMPILING_EMULATOR}")
 # Preloaded to make writes to standard output return 0; a static program
 # cannot have it.
 if(NOT COUPLET_STATIC)
@@ -21,8 +21,7 @@ foreach(program text size IN ZIP_LISTS programs texts sizes)
             -D EXPECTED=${PROJECT_SOURCE_DIR}/texts/${text}
             -D OUT=${CMAKE_CURRENT_BINARY_DIR}/${text}
             -P ${CMAKE_CURRENT_SOURCE_DIR}/same_text.cmake)
-  set_tests_properties(text.${program} PROPERTIES FIXTURES_SETUP ${program}
-                       ENVIRONMENT WINEPREFIX=${CMAKE_BINARY_DIR}/wine)
+  set_tests_properties(text.${program} PROPERTIES FIXTURES_SETUP ${program})
   if(WIN32)
     # Under wine the write faults come out as other errors: only the bytes
     # are checked there, one program at a time in the one wine prefix.

@@ -19,7 +19,6 @@ foreach(program text IN ZIP_LISTS programs texts)
   message(STATUS "wrote ${OUT}/${text}")
 endforeach()
 
-set(ENV{WINEPREFIX} ${OUT}/wine)
 set(ENV{PROVER_CACHE} ${OUT}/loops/cache)
 file(MAKE_DIRECTORY ${OUT}/loops)
 # The outcomes in the order they are counted; any other is added.
