@@ -41,7 +41,7 @@ demo() {
   [ $got -eq "$status" ] || bad="its status was $got, not $status"
   grep -Fqx "$rows rows: $counts; each row's report is in $out/loops/, as TEXT.PROVER.log" "$out/log" ||
     bad="$bad; no line \"$rows rows: $counts; each row's report is in $out/loops/ ...\""
-  grep -Fqx "To install what is missing: apt-get install absent-cc" "$out/log" ||
+  grep -Fqx "To install what is missing: sudo apt-get install absent-cc" "$out/log" ||
     bad="$bad; no install line for absent-cc"
   grep -Eq '^self\.c +absent +not installed \(absent-cc\)$' "$out/log" ||
     bad="$bad; no row for absent that names its package"

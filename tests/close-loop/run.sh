@@ -75,6 +75,15 @@ if [ "$got" -eq 77 ] && [ "$status" -ne 77 ] &&
   echo "skipped: $(sed -n 's/^skipped: //p' "$work/report")"
   exit 77
 fi
+# A case that hides one tool of a real runner skips where another of its
+# tools is missing here already.
+if [ "$got" -eq 77 ] && [ "$status" -eq 77 ] && [ "$another" != - ] &&
+  ! sed 1d "$work/report" | grep -Eq -- "$another"; then
+  [ "$ci" = true ] &&
+    { echo "expected a later line that matches: $another"; exit 1; }
+  echo "skipped: $(sed -n 's/^skipped: //p' "$work/report")"
+  exit 77
+fi
 failed=0
 [ "$got" -eq "$status" ] || { echo "expected status $status"; failed=1; }
 head -n 1 "$work/report" | grep -Eq "^$first" ||
