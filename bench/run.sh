@@ -12,9 +12,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 work=$root/build/bench
 rounds=${1:-2000}
 
-for tool in valgrind strace /usr/bin/time gcc musl-gcc g++ fpc cmake ninja clang++; do
-  command -v "$tool" >/dev/null || { echo "bench: $tool is missing" >&2; exit 1; }
-done
+"$root/tools/need.sh" valgrind strace /usr/bin/time gcc musl-gcc g++ fpc \
+  cmake ninja clang++ >&2 || exit 1
 
 mkdir -p "$work/bin"
 # The builds are the presets' own: demo is the dynamic Release build, the

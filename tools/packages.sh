@@ -3,7 +3,7 @@
 # Prints the Debian packages that the provers (provers/table), the builds
 # and the tests (tools/table) need, or those of one table, on one line:
 #   apt-get install $(tools/packages.sh)
-set -u
+set -u -f
 [ $# -le 1 ] || { echo "usage: packages.sh [provers|tools]" >&2; exit 2; }
 here=$(dirname "$0")
 case ${1:-all} in
@@ -12,4 +12,5 @@ case ${1:-all} in
   all) rows=$("$0" provers && "$0" tools) ;;
   *) echo "usage: packages.sh [provers|tools]" >&2; exit 2 ;;
 esac || exit 1
-printf '%s\n' $rows | sort -u | tr '\n' ' ' | sed 's/ $/\n/'
+# A package with a * is one of each version, named only in messages.
+printf '%s\n' $rows | grep -v '[*]' | sort -u | tr '\n' ' ' | sed 's/ $/\n/'
