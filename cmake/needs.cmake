@@ -53,7 +53,8 @@ endfunction()
 
 # Sets VAR to the command TOOL found on PATH, or to TOOL where it is a file
 # that exists (an absolute path); otherwise stops configure with
-# "WHO needs TOOL: install the Debian package PACKAGE".
+# "WHO needs TOOL: install the Debian package PACKAGE", the package given
+# after WHO where another table names it (cmake/cpus), else tools/table's.
 function(couplet_need var tool who)
   if(IS_ABSOLUTE ${tool})
     set(found ${tool})
@@ -64,7 +65,11 @@ function(couplet_need var tool who)
     find_program(found ${tool} NO_CACHE)
   endif()
   if(NOT found)
-    couplet_package(${tool} package)
+    if(ARGC GREATER 3)
+      set(package ${ARGV3})
+    else()
+      couplet_package(${tool} package)
+    endif()
     couplet_stop("${who} needs ${tool}" ${package})
   endif()
   set(${var} ${found} PARENT_SCOPE)
