@@ -1,13 +1,14 @@
 # Copies the sources, breaks one table line as case CASE says, and
 # expects the compiler to refuse the result with the case's message and,
 # where the case gives one, the index of the broken line.
+include(${SOURCE}/cmake/programs.cmake)
 function(bad_table name header find replace message)
   if(NOT name STREQUAL CASE)
     return()
   endif()
   set(dir ${OUT}/${name})
   file(REMOVE_RECURSE ${dir})
-  foreach(part notation pair self couplet couplet-c)
+  foreach(part notation pair ${programs})
     file(COPY ${SOURCE}/${part} DESTINATION ${dir})
   endforeach()
   file(READ ${dir}/${header} text)
