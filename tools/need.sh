@@ -18,8 +18,11 @@ for tool in "$@"; do
   package=$("$here/table.sh" "$here/table" 2 | while IFS='|' read -r key name; do
     # shellcheck disable=SC2254 # a key may hold a *, and so its package
     case $tool in $key)
-      matched=${tool#"${key%%\**}"}
-      echo "$name" | sed "s/\*/${matched%"${key#*\*}"}/"
+      matched=${tool#"${key%%\**}"} matched=${matched%"${key#*\*}"}
+      case $name in
+        *\**) echo "${name%%\**}$matched${name#*\*}" ;;
+        *) echo "$name" ;;
+      esac
       break ;;
     esac
   done)
