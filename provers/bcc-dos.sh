@@ -6,6 +6,6 @@
 # is close-loop.sh's to judge).
 set -u
 [ $# -eq 2 ] || { echo "usage: bcc-dos.sh TEXT.c PROGRAM.COM" >&2; exit 2; }
-CI= "$(dirname "$0")/../tools/need.sh" bcc /usr/lib/bcc/include/stdio.h >&2 ||
+CI='' "$(dirname "$0")/../tools/need.sh" bcc /usr/lib/bcc/include/stdio.h >&2 ||
   exit
 exec bcc -ansi -Md -o "$2" "$1"

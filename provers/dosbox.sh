@@ -20,7 +20,7 @@ usage() {
   exit 2
 }
 # What a missing dosbox means in CI is for the caller to judge.
-CI= "$(dirname "$0")/../tools/need.sh" dosbox >&2 || exit
+CI='' "$(dirname "$0")/../tools/need.sh" dosbox >&2 || exit
 dos=$PWD/dos
 
 # run FOLDER IMAGE COMMAND: the errorlevel goes to $dos/level.

@@ -12,6 +12,7 @@ source=$(cd "$(dirname "$0")/.." && pwd) || exit 1
 work_folder "$work" table-rows.sh || exit 1
 
 # The header's fields, and the line of the first row.
+# shellcheck disable=SC2046 # two numbers
 set -- $(awk -F'|' '/^#/ { fields = NF; next } /^ *$/ { next }
   { print fields, NR; exit }' "$table")
 fields=${1:-0} first=${2:-0}

@@ -30,6 +30,7 @@ EOF
 # E may use bytes, the file's size, as {lf bytes+1} does.
 base=$here/${text%% *}
 [ -f "$base" ] || base=$source/texts/${text%% *}
+# shellcheck disable=SC2034 # read by the arithmetic of figure
 bytes=$(wc -c <"$base") || exit 1
 figure() {
   n=$(($2))
