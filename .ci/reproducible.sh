@@ -1,8 +1,9 @@
 #!/bin/sh
 # Usage: reproducible.sh SOURCE WORK
-# Clones the last commit of SOURCE into two folders of WORK, makes the
-# packages of the presets below in each with SOURCE_DATE_EPOCH unset, and
-# requires each to be the same bytes twice.
+# Clones the last commit of SOURCE into two folders of WORK, runs in each,
+# with SOURCE_DATE_EPOCH unset, every workflow preset that has a package
+# step, and requires each file that those builds name in their
+# package-files to be the same bytes twice.
 set -u
 [ $# -eq 2 ] || { echo "usage: reproducible.sh SOURCE WORK" >&2; exit 2; }
 source=$1 work=$2
@@ -14,24 +15,30 @@ git -C "$source" rev-parse --verify -q HEAD >/dev/null || {
 unset SOURCE_DATE_EPOCH
 . "$tools/work-folder.sh" || exit 1
 work_folder "$work" reproducible.sh || exit 1
-# The .deb, the static .tar.gz, and the .zip for DOS and for Windows.
-presets="package musl dos windows"
 # Folders of different depth and name, so no path can hide in the bytes;
 # the second holds a space, which every path of these workflows must take.
 for copy in a "b/else where"; do
   echo "reproducible: building the packages in $work/$copy, its log in $work/${copy%%/*}.log"
   { git clone -q "$source" "$work/$copy" &&
-    (cd "$work/$copy" && for preset in $presets; do
-      cmake --workflow --preset "$preset" || exit; done); } \
+    (cd "$work/$copy" &&
+      workflows=$(cmake -P .ci/package-workflows.cmake) &&
+      [ -n "$workflows" ] &&
+      printf '%s\n' "$workflows" | while read -r workflow _; do
+        cmake --workflow --preset "$workflow" || exit; done); } \
     >"$work/${copy%%/*}.log" 2>&1 || { cat "$work/${copy%%/*}.log"; exit 1; }
 done
 failed=0 count=0
-for one in "$work"/a/build/package/*.deb "$work"/a/build/musl/*.tar.gz \
-  "$work"/a/build/dos/*.zip "$work"/a/build/windows/*.zip; do
-  path=${one#"$work"/a/}
-  cmp "$one" "$work/b/else where/$path" || failed=1
-  count=$((count + 1))
-done
-[ $count -eq 4 ] || { echo "expected a .deb, a .tar.gz and two .zip, found $count files"; exit 1; }
-[ $failed -eq 0 ] && echo "reproducible: $(git -C "$source" rev-parse --short HEAD) made the same .deb, .tar.gz and .zip files twice"
+workflows=$(cd "$work/a" && cmake -P .ci/package-workflows.cmake) || exit 1
+while read -r workflow build; do
+  files=$(cat "$work/a/build/$build/package-files") || exit 1
+  [ -n "$files" ] || { echo "$workflow: its build names no package file"; exit 1; }
+  for file in $files; do
+    cmp "$work/a/build/$build/$file" "$work/b/else where/build/$build/$file" ||
+      failed=1
+    count=$((count + 1))
+  done
+done <<EOF
+$workflows
+EOF
+[ $failed -eq 0 ] && echo "reproducible: $(git -C "$source" rev-parse --short HEAD) made the same $count package files twice"
 exit $failed

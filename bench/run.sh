@@ -16,9 +16,8 @@ case $rounds in
   '' | *[!0-9]* | 0*) echo "usage: bench/run.sh [ROUNDS], ROUNDS a whole number above 0" >&2; exit 2 ;;
 esac
 
-for tool in valgrind strace /usr/bin/time gcc musl-gcc g++ fpc cmake ninja clang++ bcc nasm; do
-  command -v "$tool" >/dev/null || { echo "bench: $tool is missing" >&2; exit 1; }
-done
+"$root/tools/need.sh" valgrind strace /usr/bin/time gcc musl-gcc g++ fpc \
+  cmake ninja clang++ bcc nasm >&2 || exit 1
 
 mkdir -p "$work/bin"
 # The builds are the presets' own: demo is the dynamic Release build, the

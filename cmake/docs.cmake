@@ -19,6 +19,42 @@ if(NOT COUPLET_MAINTAINER MATCHES "^[^<>]+ <[^<>@ ]+@[^<>@ ]+>$")
 endif()
 couplet_need(gzip gzip "the documents")
 
+# What the package descriptions say of the programs, from
+# cmake/programs.cmake: COUPLET_NAMES, such as "self, couplet and
+# couplet-c"; COUPLET_LANGUAGES, "C and Pascal"; COUPLET_WHAT, a sentence
+# a program, each on a line of its own.
+function(couplet_and out)
+  list(POP_BACK ARGN last)
+  list(JOIN ARGN ", " first)
+  if(first)
+    set(last "${first} and ${last}")
+  endif()
+  set(${out} "${last}" PARENT_SCOPE)
+endfunction()
+set(language_names "")
+foreach(language IN LISTS languages)
+  string(SUBSTRING ${language} 0 1 initial)
+  string(SUBSTRING ${language} 1 -1 rest)
+  string(TOUPPER ${initial} initial)
+  list(APPEND language_names ${initial}${rest})
+endforeach()
+set(COUPLET_WHAT "")
+foreach(program language partner IN ZIP_LISTS programs language_names partners)
+  if(partner STREQUAL program)
+    set(what itself)
+  else()
+    list(FIND programs ${partner} k)
+    list(GET language_names ${k} other)
+    set(what "the ${other} program of ${partner}")
+  endif()
+  string(APPEND COUPLET_WHAT
+         "${program} writes a ${language} program which writes ${what}.\n")
+endforeach()
+list(REMOVE_DUPLICATES language_names)
+couplet_and(COUPLET_LANGUAGES ${language_names})
+couplet_and(COUPLET_NAMES ${programs})
+list(JOIN language_names ", " COUPLET_KEYWORDS)
+
 # The date of the release, from the newest entry of CHANGELOG.md, which
 # must be this version: the manual pages carry it, so a build of one
 # commit is the same whenever it is made.

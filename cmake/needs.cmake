@@ -23,22 +23,26 @@ function(couplet_table file fields out)
   set(${out} "${rows}" PARENT_SCOPE)
 endfunction()
 
-# Sets OUT to the Debian package of TOOL, as tools/table lists it, or to
-# DEFAULT where it lists none.
-function(couplet_package tool out default)
+# Sets OUT to the Debian package of TOOL, as the first row of tools/table
+# that matches it gives it, a * in the package standing for what the *
+# of the tool matched. A tool with no row stops configure: its package is
+# named there or nowhere.
+function(couplet_package tool out)
   couplet_table(${COUPLET_TOOLS}/table 2 rows)
   foreach(row IN LISTS rows)
     string(REPLACE "|" ";" row "${row}")
     list(GET row 0 key)
     list(GET row 1 package)
     string(REGEX REPLACE "([][+.?^$()])" "\\\\\\1" key "${key}")
-    string(REPLACE "*" ".*" key "${key}")
+    string(REPLACE "*" "(.*)" key "${key}")
     if(tool MATCHES "^${key}$")
+      string(REPLACE "*" "${CMAKE_MATCH_1}" package "${package}")
       set(${out} ${package} PARENT_SCOPE)
       return()
     endif()
   endforeach()
-  set(${out} ${default} PARENT_SCOPE)
+  message(FATAL_ERROR "${COUPLET_TOOLS}/table has no row for ${tool}: "
+                      "add it with its Debian package")
 endfunction()
 
 # The one message: stops configure with "WHAT: install the Debian package
@@ -49,7 +53,8 @@ endfunction()
 
 # Sets VAR to the command TOOL found on PATH, or to TOOL where it is a file
 # that exists (an absolute path); otherwise stops configure with
-# "WHO needs TOOL: install the Debian package PACKAGE".
+# "WHO needs TOOL: install the Debian package PACKAGE", the package given
+# after WHO where another table names it (cmake/cpus), else tools/table's.
 function(couplet_need var tool who)
   if(IS_ABSOLUTE "${tool}")
     set(found "${tool}")
@@ -60,7 +65,11 @@ function(couplet_need var tool who)
     find_program(found "${tool}" NO_CACHE)
   endif()
   if(NOT found)
-    couplet_package(${tool} package "that brings ${tool}")
+    if(ARGC GREATER 3)
+      set(package ${ARGV3})
+    else()
+      couplet_package(${tool} package)
+    endif()
     couplet_stop("${who} needs ${tool}" ${package})
   endif()
   set(${var} ${found} PARENT_SCOPE)

@@ -10,12 +10,11 @@ endif()
 set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
 set(CPACK_PACKAGE_VENDOR "The couplet project")
 set(CPACK_PACKAGE_CONTACT ${COUPLET_MAINTAINER})
+# docs.cmake says what the programs write.
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
-    "programs that write a C program writing itself, and a C/Pascal pair")
+    "programs that write ${COUPLET_LANGUAGES} programs that write themselves or each other")
 set(CPACK_PACKAGE_DESCRIPTION
-    "self writes a C program that writes itself. couplet writes a C program\n\
-that writes a Pascal program that writes the C program again; couplet-c\n\
-writes that Pascal program. The texts are CR LF, byte for byte.")
+    "${COUPLET_WHAT}The texts are CR LF, byte for byte.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 # A DOS program is a bare image, with nothing to strip.
 if(NOT COUPLET_PLATFORM STREQUAL "dos")
@@ -57,15 +56,30 @@ set(CPACK_PACKAGE_FILE_NAME ${COUPLET_ARCHIVE})
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 if(DEB IN_LIST COUPLET_PACKAGES)
-  set(debian_arch_aarch64 arm64)
-  set(debian_arch_x86_64 amd64)
-  set(debian_arch_riscv64 riscv64)
-  set(debian_arch_s390x s390x)
-  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE
-      ${debian_arch_${CMAKE_SYSTEM_PROCESSOR}})
+  include(${PROJECT_SOURCE_DIR}/cmake/cpus.cmake)
+  couplet_cpu(gnu ${CMAKE_SYSTEM_PROCESSOR})
+  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${COUPLET_CPU_ARCH})
   set(CPACK_DEBIAN_FILE_NAME
       ${PROJECT_NAME}_${PROJECT_VERSION}_${CPACK_DEBIAN_PACKAGE_ARCHITECTURE}.deb)
 endif()
+
+# The files the package step makes, each of a kind (deb, tar.gz, zip): the
+# tests check them, and the build tree's package-files names them, one a
+# line, for .ci/reproducible.sh.
+set(COUPLET_PACKAGE_KINDS "")
+set(COUPLET_PACKAGE_FILES "")
+set(generators DEB TGZ ZIP)
+set(kinds deb tar.gz zip)
+set(files "${CPACK_DEBIAN_FILE_NAME}" ${COUPLET_ARCHIVE}.tar.gz
+    ${COUPLET_ARCHIVE}.zip)
+foreach(generator kind file IN ZIP_LISTS generators kinds files)
+  if(generator IN_LIST COUPLET_PACKAGES)
+    list(APPEND COUPLET_PACKAGE_KINDS ${kind})
+    list(APPEND COUPLET_PACKAGE_FILES ${file})
+  endif()
+endforeach()
+string(REPLACE ";" "\n" files "${COUPLET_PACKAGE_FILES}")
+file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/package-files CONTENT "${files}\n")
 
 if(DEB IN_LIST COUPLET_PACKAGES AND COUPLET_STATIC AND CMAKE_CROSSCOMPILING)
   install(FILES ${PROJECT_SOURCE_DIR}/packaging/static.lintian-overrides

@@ -1,33 +1,34 @@
-# The programs: each program, the text it writes (checked in under texts/),
-# the language of that text, and the program whose text that text writes
-# when compiled and run. Everything else reads them from here; run as
+# The programs, one a row: the program, the text it writes (checked in
+# under texts/), the language of that text, the program whose text that
+# text writes when compiled and run, and the program's file on DOS, whose
+# names are 8.3 (couplet-c still calls itself couplet-c there). Everything
+# else reads them from here, as the lists programs, texts, languages,
+# partners and dos_files, and sizes, each text's size in bytes as texts/
+# has it; run as
 #   cmake -P cmake/programs.cmake
-# it prints them, a program a line: PROGRAM TEXT LANGUAGE PARTNER SIZE.
-set(programs self couplet couplet-c)
-set(texts self.c couplet-c.c couplet.pas)
-set(languages c c pascal)
-set(partners self couplet-c couplet)
-
-# The file of each program on DOS, whose names are 8.3: couplet-c is
-# COUPLETC.COM. The program still calls itself couplet-c.
-set(dos_files "")
-foreach(program IN LISTS programs)
-  string(TOUPPER ${program} file)
-  string(REPLACE "-" "" file ${file})
-  list(APPEND dos_files ${file}.COM)
+# it prints them, a program a line: PROGRAM TEXT LANGUAGE PARTNER SIZE DOS.
+foreach(list programs texts languages partners dos_files sizes)
+  set(${list} "")
 endforeach()
+macro(couplet_program program text language partner dos_file)
+  list(APPEND programs ${program})
+  list(APPEND texts ${text})
+  list(APPEND languages ${language})
+  list(APPEND partners ${partner})
+  list(APPEND dos_files ${dos_file})
+  file(SIZE ${CMAKE_CURRENT_LIST_DIR}/../texts/${text} text_size)
+  list(APPEND sizes ${text_size})
+endmacro()
 
-# The size of each text, in bytes, as texts/ has it.
-set(sizes "")
-foreach(text IN LISTS texts)
-  file(SIZE ${CMAKE_CURRENT_LIST_DIR}/../texts/${text} size)
-  list(APPEND sizes ${size})
-endforeach()
+#               program   text        language partner   DOS file
+couplet_program(self      self.c      c        self      SELF.COM)
+couplet_program(couplet   couplet-c.c c        couplet-c COUPLET.COM)
+couplet_program(couplet-c couplet.pas pascal   couplet   COUPLETC.COM)
 
 if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
-  foreach(program text language partner size IN ZIP_LISTS programs texts
-          languages partners sizes)
+  foreach(program text language partner size dos_file IN ZIP_LISTS programs
+          texts languages partners sizes dos_files)
     execute_process(COMMAND echo ${program} ${text} ${language} ${partner}
-                            ${size})
+                            ${size} ${dos_file})
   endforeach()
 endif()

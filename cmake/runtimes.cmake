@@ -5,10 +5,9 @@ include(CheckCXXSourceCompiles)
 
 string(REGEX MATCH "^[0-9]+" major "${CMAKE_CXX_COMPILER_VERSION}")
 if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-  couplet_package(clang-rt-${major} COUPLET_RUNTIME_PACKAGE
-                  libclang-rt-${major}-dev)
+  couplet_package(clang-rt-${major} COUPLET_RUNTIME_PACKAGE)
 else()
-  couplet_package(gcc-rt-${major} COUPLET_RUNTIME_PACKAGE libgcc-${major}-dev)
+  couplet_package(gcc-rt-${major} COUPLET_RUNTIME_PACKAGE)
 endif()
 
 # Sets VAR when SOURCE compiles and links with the options FLAGS.

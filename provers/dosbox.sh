@@ -19,10 +19,8 @@ usage() {
   echo "       dosbox.sh -c FOLDER [-d IMAGE] COMMAND" >&2
   exit 2
 }
-command -v dosbox >/dev/null 2>&1 || {
-  echo "skipped: dosbox is not installed (Debian package dosbox)" >&2
-  exit 77
-}
+# What a missing dosbox means in CI is for the caller to judge.
+CI='' "$(dirname "$0")/../tools/need.sh" dosbox >&2 || exit
 dos=$PWD/dos
 
 # run FOLDER IMAGE COMMAND: the errorlevel goes to $dos/level.

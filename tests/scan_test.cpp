@@ -78,39 +78,44 @@ TEST(Scan, WrittenTextEndsWithoutLineEnd) {
   }
 }
 
-// $ and & followed by c, p and another operand, in each printer's format.
+// $ and & followed by c, p and another operand, in each printer's format;
+// a C list ends each literal with a line end, a Pascal list puts one
+// between two.
 struct insertion_case {
   const notation::printer& pr;
   line l;
-  std::string_view starts;  // the output begins with this
-  std::string_view ends;    // and ends with this
+  std::string starts;  // the output begins with this
+  std::string ends;    // and ends with this
   std::size_t line_ends;
 };
+
+const std::string x_nc_y = "x" + std::to_string(pair::nc) + "y";
+const std::string x_np_y = "x" + std::to_string(pair::np) + "y";
 
 const insertion_case insertion_cases[] = {
     // self: $ takes no operand and lists s; & is ordinary.
     {self::printer, "x$cy", "x\"/#include <stdio.h>^\",\r\n",
-     "\"}\",\r\n\"\"cy", 20},
-    {self::printer, "x$py", "x\"/#include", "\"\"py", 20},
+     "\"}\",\r\n\"\"cy", self::s.size()},
+    {self::printer, "x$py", "x\"/#include", "\"\"py", self::s.size()},
     {self::printer, "x&cy", "x&cy", "x&cy", 0},
     {self::printer, "x&p", "x&p", "x&p", 0},
     // couplet: C literals, each list closed by an empty literal.
     {couplet::printer, "x$cy", "x\"/#include <stdio.h>^\",\r\n",
-     "\"}\",\r\n\"\"y", 34},
+     "\"}\",\r\n\"\"y", pair::c.size()},
     {couplet::printer, "x$py", "x\"program Couplet;^\",\r\n",
-     "\"end.\",\r\n\"\"y", 36},
+     "\"end.\",\r\n\"\"y", pair::p.size()},
     {couplet::printer, "x$qy", "x\"\"y", "x\"\"y", 0},
-    {couplet::printer, "x&cy", "x33y", "x33y", 0},
-    {couplet::printer, "x&py", "x35y", "x35y", 0},
+    {couplet::printer, "x&cy", x_nc_y, x_nc_y, 0},
+    {couplet::printer, "x&py", x_np_y, x_np_y, 0},
     {couplet::printer, "x&qy", "xy", "xy", 0},
     // couplet-c: Pascal literals, no closing literal.
     {couplet_c::printer, "x$cy", "x'/#include <stdio.h>^',\r\n", ",\r\n'}'y",
-     33},
+     pair::c.size() - 1},
     {couplet_c::printer, "x$py", "x'program Couplet;^',\r\n", ",\r\n'end.'y",
-     35},
+     pair::p.size() - 1},
     {couplet_c::printer, "x$qy", "xy", "xy", 0},
-    {couplet_c::printer, "x&cy", "x33y", "x33y", 0},
-    {couplet_c::printer, "x&py", "x35y", "x35y", 0},
+    {couplet_c::printer, "x&cy", x_nc_y, x_nc_y, 0},
+    {couplet_c::printer, "x&py", x_np_y, x_np_y, 0},
     {couplet_c::printer, "x&qy", "xy", "xy", 0},
 };
 

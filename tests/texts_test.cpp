@@ -23,6 +23,10 @@ const std::string_view c_text = view(notation::text<pair::c, couplet::printer>);
 const std::string_view p_text =
     view(notation::text<pair::p, couplet_c::printer>);
 
+// The count lines of the texts, as the tables' highest indexes give them.
+const std::string nc = "nc=" + std::to_string(pair::nc) + ";\r\n";
+const std::string np = "np=" + std::to_string(pair::np) + ";\r\n";
+
 std::vector<std::string_view> lines_of(std::string_view text) {
   std::vector<std::string_view> lines;
   for (auto at = text.find("\r\n"); at != text.npos; at = text.find("\r\n")) {
@@ -96,9 +100,9 @@ TEST(Texts, CheckedInAndPlainWithLineEnds) {
 TEST(Texts, Beginnings) {
   EXPECT_TRUE(self_text.starts_with("#include <stdio.h>\r\nchar *s[]={\r\n"));
   EXPECT_TRUE(self_text.ends_with("\r\n  ;\r\n}"));
-  EXPECT_TRUE(c_text.starts_with("#include <stdio.h>\r\nint  nc=33;\r\n"));
+  EXPECT_TRUE(c_text.starts_with("#include <stdio.h>\r\nint  " + nc));
   EXPECT_TRUE(c_text.ends_with("\r\n  ;\r\n}"));
-  EXPECT_TRUE(p_text.starts_with("program Couplet;\r\nconst np=35;\r\n"));
+  EXPECT_TRUE(p_text.starts_with("program Couplet;\r\nconst " + np));
   EXPECT_TRUE(p_text.ends_with("\r\n      end;\r\nend."));
 }
 
@@ -106,15 +110,15 @@ TEST(Texts, SelfHoldsItsTable) {
   const auto found = literals(self_text, "char *s[]={", '"');
   EXPECT_EQ(found,
             std::vector<std::string_view>(self::s.begin(), self::s.end()));
-  // 20 literals and the closing empty one.
+  // The last literal and the closing empty one.
   EXPECT_NE(self_text.find("\"}\",\r\n\"\"};\r\n"), self_text.npos);
 }
 
 TEST(Texts, CountsInsertedIntoBothTexts) {
-  EXPECT_NE(c_text.find("int  nc=33;\r\n"), c_text.npos);
-  EXPECT_NE(c_text.find("int  np=35;\r\n"), c_text.npos);
-  EXPECT_NE(p_text.find("const np=35;\r\n"), p_text.npos);
-  EXPECT_NE(p_text.find("const nc=33;\r\n"), p_text.npos);
+  EXPECT_NE(c_text.find("int  " + nc), c_text.npos);
+  EXPECT_NE(c_text.find("int  " + np), c_text.npos);
+  EXPECT_NE(p_text.find("const " + np), p_text.npos);
+  EXPECT_NE(p_text.find("const " + nc), p_text.npos);
 }
 
 TEST(Texts, BothPartnersWriteTheSameTables) {
@@ -122,8 +126,6 @@ TEST(Texts, BothPartnersWriteTheSameTables) {
   const auto p_in_c = literals(c_text, "char *p[]={", '"');
   const auto p_in_p = literals(p_text, "const p:array[0..np]of string=(", '\'');
   const auto c_in_p = literals(p_text, "const c:array[0..nc]of string=(", '\'');
-  EXPECT_EQ(c_in_c.size(), 34u);
-  EXPECT_EQ(p_in_c.size(), 36u);
   EXPECT_EQ(c_in_c, c_in_p);
   EXPECT_EQ(p_in_c, p_in_p);
   EXPECT_EQ(c_in_c,
@@ -140,9 +142,10 @@ TEST(Texts, LiteralCounts) {
       if (!l.empty() && l.front() == quote) ++n;
     return n;
   };
-  EXPECT_EQ(quoted(self_text, '"'), 21u);
-  EXPECT_EQ(quoted(c_text, '"'), 35u + 37u);
-  EXPECT_EQ(quoted(p_text, '\''), 36u + 34u);
+  const std::size_t s = self::s.size(), c = pair::c.size(), p = pair::p.size();
+  EXPECT_EQ(quoted(self_text, '"'), s + 1);
+  EXPECT_EQ(quoted(c_text, '"'), c + 1 + p + 1);
+  EXPECT_EQ(quoted(p_text, '\''), p + c);
 }
 
 }  // namespace

@@ -22,12 +22,17 @@ done
 sources=$(git ls-files '*.cpp' '*.hpp')
 # shellcheck disable=SC2086 # one word a file
 clang-format --dry-run --Werror $sources || exit 1
+# The headers checked are those of every folder of ours that holds one, so
+# a new program's are too.
+filter="/($(git ls-files '*.hpp' | sed 's|/[^/]*$||' | sort -u | paste -sd'|'))/"
 # clang-tidy counts on standard error the warnings it leaves out, those of
 # the system's headers: keep only what it finds. The DOS sources are built
 # freestanding for 16-bit x86, as no native build describes them.
 # shellcheck disable=SC2086
-out=$(clang-tidy -p "$build" --quiet $(git ls-files '*.cpp' ':!:*/dos/*') 2>&1 &&
-  clang-tidy --quiet $(git ls-files '*/dos/*.cpp') -- -std=c++20 -m16 \
+out=$(clang-tidy -p "$build" --quiet --header-filter="$filter" \
+  $(git ls-files '*.cpp' ':!:*/dos/*') 2>&1 &&
+  clang-tidy --quiet --header-filter="$filter" \
+    $(git ls-files '*/dos/*.cpp') -- -std=c++20 -m16 \
     -ffreestanding -fno-exceptions -fno-rtti -Iplatform/dos 2>&1)
 status=$?
 printf '%s\n' "$out" | grep -v -e '^[0-9]* warnings\{0,1\} generated\.$' -e '^$'

@@ -16,8 +16,15 @@ for tool in "$@"; do
     *) command -v "$tool" >/dev/null 2>&1 && continue ;;
   esac
   package=$("$here/table.sh" "$here/table" 2 | while IFS='|' read -r key name; do
-    # shellcheck disable=SC2254 # a key may hold a *
-    case $tool in $key) echo "$name"; break ;; esac
+    # shellcheck disable=SC2254 # a key may hold a *, and so its package
+    case $tool in $key)
+      matched=${tool#"${key%%\**}"} matched=${matched%"${key#*\*}"}
+      case $name in
+        *\**) echo "${name%%\**}$matched${name#*\*}" ;;
+        *) echo "$name" ;;
+      esac
+      break ;;
+    esac
   done)
   what="$tool is not installed (Debian package ${package:-unknown: add it to tools/table})"
   if [ "${CI:-}" = true ]; then

@@ -26,11 +26,10 @@ if(NOT status EQUAL 0)
   endif()
   set(headers /usr/include/x86_64-linux-gnu)
   if(probe MATCHES "c\\+\\+config\\.h|.span. file not found")
-    couplet_package(${headers}/c++/${gcc}/32/bits/c++config.h package
-                    lib32stdc++-${gcc}-dev)
+    couplet_package(${headers}/c++/${gcc}/32/bits/c++config.h package)
     couplet_stop("the DOS build needs libstdc++'s 32-bit headers" ${package})
   elseif(probe MATCHES "stubs-32\\.h")
-    couplet_package(${headers}/gnu/stubs-32.h package libc6-dev-i386)
+    couplet_package(${headers}/gnu/stubs-32.h package)
     couplet_stop("the DOS build needs the C library's 32-bit headers"
                  ${package})
   endif()

@@ -1,13 +1,14 @@
 # Copies the sources, breaks one table line as case CASE says, and
 # expects the compiler to refuse the result with the case's message and,
-# where the case gives one, the index of the broken line.
+# where the case asks for it, the index of the broken line in its table.
+include(${SOURCE}/cmake/programs.cmake)
 function(bad_table name header find replace message)
   if(NOT name STREQUAL CASE)
     return()
   endif()
   set(dir ${OUT}/${name})
   file(REMOVE_RECURSE ${dir})
-  foreach(part notation pair self couplet couplet-c)
+  foreach(part notation pair ${programs})
     file(COPY ${SOURCE}/${part} DESTINATION ${dir})
   endforeach()
   file(READ ${dir}/${header} text)
@@ -15,6 +16,13 @@ function(bad_table name header find replace message)
   if(at EQUAL -1)
     message(FATAL_ERROR "${header} does not hold ${find}")
   endif()
+  # The index: the lines from the opening of the table to the broken one.
+  string(SUBSTRING "${text}" 0 ${at} before)
+  string(FIND "${before}" "to_array<notation::line>({" open REVERSE)
+  string(SUBSTRING "${before}" ${open} -1 before)
+  string(REGEX MATCHALL "\n" ends "${before}")
+  list(LENGTH ends index)
+  math(EXPR index "${index} - 1")
   string(REPLACE "${find}" "${replace}" text "${text}")
   file(WRITE ${dir}/${header} "${text}")
   get_filename_component(program ${header} DIRECTORY)
@@ -36,9 +44,9 @@ function(bad_table name header find replace message)
   # Both g++ and clang++ show the finding as {RULE, LINE} where the check
   # is instantiated.
   if(ARGC GREATER 5)
-    string(FIND "${errors}" ", ${ARGV5}}" at)
+    string(FIND "${errors}" ", ${index}}" at)
     if(at EQUAL -1)
-      message(FATAL_ERROR "the build failed without naming line ${ARGV5}:\n"
+      message(FATAL_ERROR "the build failed without naming line ${index}:\n"
                           "${errors}")
     endif()
   endif()

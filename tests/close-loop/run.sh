@@ -23,6 +23,38 @@ IFS='|' read -r case prover text expected environment status first another <<EOF
 $entry
 EOF
 
+# The figures of the case's text file that a field may give in braces, so
+# that no field holds a count of a text of ours: {byte E} is the number E,
+# {lf E} and {line E} where byte E of the file is when it is read with CR
+# LF as LF, and on which line, {cr L} the byte of the CR that ends line L.
+# E may use bytes, the file's size, as {lf bytes+1} does.
+base=$here/${text%% *}
+[ -f "$base" ] || base=$source/texts/${text%% *}
+# shellcheck disable=SC2034 # read by the arithmetic of figure
+bytes=$(wc -c <"$base") || exit 1
+figure() {
+  n=$(($2))
+  case $1 in
+    byte) echo "$n" ;;
+    lf) echo $((n - $(head -c $((n - 1)) "$base" | tr -cd '\r' | wc -c))) ;;
+    line) echo $((1 + $(head -c $((n - 1)) "$base" | tr -cd '\n' | wc -c))) ;;
+    cr) echo $(($(head -n "$n" "$base" | wc -c) - 1)) ;;
+    *) echo "$case: what is {$*}?" >&2; return 1 ;;
+  esac
+}
+figures() {
+  rest=$1 done=""
+  while :; do
+    case $rest in *"{"*"}"*) ;; *) break ;; esac
+    token=${rest#*"{"}
+    done=$done${rest%%"{"*}$(figure ${token%%"}"*}) || return 1
+    rest=${token#*"}"}
+  done
+  printf '%s\n' "$done$rest"
+}
+text=$(figures "$text") && expected=$(figures "$expected") &&
+  first=$(figures "$first") && another=$(figures "$another") || exit 2
+
 # Makes the file OUT from a text as the table's "text" column gives it.
 variant() {
   out=$2
