@@ -1,9 +1,10 @@
 # Runs each program and keeps its text in OUT, then compiles each text with
 # every prover of its language and tells whether the loop closes. Each
 # row's report is kept in OUT/loops/TEXT.PROVER.log. Fails when a loop
-# does not close; a prover that is not installed is no failure, but with
-# CI=true, where close-loop.sh fails it. PROVER_TABLE, as for close-loop.sh,
-# gives another prover table.
+# does not close, or the check could not be made, naming the outcomes and
+# showing the first lines of each failing row's report; a prover that is
+# not installed is no failure, but with CI=true, where close-loop.sh fails
+# it. PROVER_TABLE, as for close-loop.sh, gives another prover table.
 cmake_minimum_required(VERSION 3.25)
 if(DEFINED ENV{PROVER_TABLE})
   set(prover_table $ENV{PROVER_TABLE})
@@ -21,9 +22,13 @@ endforeach()
 
 set(ENV{PROVER_CACHE} ${OUT}/loops/cache)
 file(MAKE_DIRECTORY ${OUT}/loops)
-# The outcomes in the order they are counted; any other is added.
-set(outcomes closed differs "does not compile" "run failed" "not installed")
+# The outcomes of close-loop.sh in the order they are counted. A report
+# that starts with none of them is the checker's own error (on its
+# standard error, which is kept with the report): the check was not made.
+set(outcomes closed differs "does not compile" "run failed" "not installed"
+    error)
 set(failed 0)
+set(failures "")
 set(missing "")
 set(rows 0)
 message("")
@@ -41,20 +46,32 @@ foreach(text language partner IN ZIP_LISTS texts languages partners)
     file(WRITE ${log} "${report}")
     # The report's first line starts with the outcome's word.
     string(REGEX MATCH "^[^:\n]*" result "${report}")
-    if(result STREQUAL "")
-      set(result "no report")
+    if(NOT result IN_LIST outcomes)
+      set(result error)
     endif()
     string(MAKE_C_IDENTIFIER "${result}" key)
     if(NOT DEFINED count_${key})
       set(count_${key} 0)
-      if(NOT result IN_LIST outcomes)
-        list(APPEND outcomes "${result}")
-      endif()
     endif()
     math(EXPR count_${key} "${count_${key}} + 1")
     math(EXPR rows "${rows} + 1")
-    if(NOT status MATCHES "^(0|77)$")
-      set(failed 1)
+    # A row that fails: its outcome counted apart, and its report's first
+    # lines, indented, under its text and prover. Each line starts with a
+    # space, so that message() shows them as they are.
+    if(NOT status MATCHES "^(0|77)$"
+       OR NOT result MATCHES "^(closed|not installed)$")
+      math(EXPR failed "${failed} + 1")
+      if(NOT DEFINED failed_${key})
+        set(failed_${key} 0)
+      endif()
+      math(EXPR failed_${key} "${failed_${key}} + 1")
+      string(REGEX MATCH "^[^\n]*(\n[^\n]*)?(\n[^\n]*)?" head "${report}")
+      string(REGEX REPLACE "\n+$" "" head "${head}")
+      if(head STREQUAL "")
+        set(head "(no report, status ${status})")
+      endif()
+      string(REPLACE "\n" "\n     " head "${head}")
+      string(APPEND failures "\n ${text}  ${prover}:\n     ${head}")
     endif()
     # A prover that is missing: its packages, from the report's last words.
     set(shown "${result}")
@@ -95,9 +112,28 @@ if(missing)
   list(REMOVE_DUPLICATES missing)
   list(SORT missing)
   list(JOIN missing " " missing)
-  message("To install what is missing: sudo apt-get install ${missing}")
+  # root needs no sudo, and a user without it asks root.
+  execute_process(COMMAND sh -c [[
+    if [ "$(id -u)" = 0 ]; then echo root
+    elif command -v sudo >/dev/null 2>&1; then echo sudo
+    fi]] OUTPUT_VARIABLE who OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  if(who STREQUAL "root")
+    message("To install what is missing: apt-get install ${missing}")
+  elseif(who STREQUAL "sudo")
+    message("To install what is missing: sudo apt-get install ${missing}")
+  else()
+    message("To install what is missing, as root: apt-get install ${missing}")
+  endif()
 endif()
 if(failed)
-  message(FATAL_ERROR "a row failed: it differs, does not compile, failed to run, or with CI=true is not installed; see the counts above")
+  set(counts "")
+  foreach(result IN LISTS outcomes)
+    string(MAKE_C_IDENTIFIER "${result}" key)
+    if(DEFINED failed_${key})
+      list(APPEND counts "${result} ${failed_${key}}")
+    endif()
+  endforeach()
+  list(JOIN counts ", " counts)
+  message(FATAL_ERROR " ${failed} of ${rows} rows failed: ${counts}${failures}")
 endif()
 message("Each text compiled and run by hand: see README.md.")
