@@ -1,5 +1,6 @@
 #!/bin/sh
 # Usage: need.sh TOOL...
+#        need.sh --package TOOL
 # Returns 0 when every TOOL is there: a command on PATH, or a file given by
 # its absolute path. Otherwise it names the first one missing, with its
 # Debian package from tools/table, in the line
@@ -7,26 +8,47 @@
 # and returns 77, which the tests pass on so that CTest shows a skip. CI
 # installs every package, so where CI=true a missing tool is a failure:
 # the line says so instead, and the status is 1.
+# With --package, it prints TOOL's package, whether TOOL is there or not;
+# where no row of tools/table has it, it says so on standard error, and
+# the status is 1.
 set -u
-[ $# -ge 1 ] || { echo "usage: need.sh TOOL..." >&2; exit 2; }
+usage() { echo "usage: need.sh TOOL... | need.sh --package TOOL" >&2; exit 2; }
+[ $# -ge 1 ] || usage
 here=$(dirname "$0")
-for tool in "$@"; do
-  case $tool in
-    /*) [ -e "$tool" ] && continue ;;
-    *) command -v "$tool" >/dev/null 2>&1 && continue ;;
-  esac
-  package=$("$here/table.sh" "$here/table" 2 | while IFS='|' read -r key name; do
+
+# The package of TOOL, from the first row that matches it: a * of the row
+# matches any characters, and in its package stands for what they were.
+package() {
+  "$here/table.sh" "$here/table" 2 | while IFS='|' read -r key name; do
     # shellcheck disable=SC2254 # a key may hold a *, and so its package
-    case $tool in $key)
-      matched=${tool#"${key%%\**}"} matched=${matched%"${key#*\*}"}
+    case $1 in $key)
+      matched=${1#"${key%%\**}"} matched=${matched%"${key#*\*}"}
       case $name in
         *\**) echo "${name%%\**}$matched${name#*\*}" ;;
         *) echo "$name" ;;
       esac
       break ;;
     esac
-  done)
-  what="$tool is not installed (Debian package ${package:-unknown: add it to tools/table})"
+  done
+}
+
+if [ "$1" = --package ]; then
+  [ $# -eq 2 ] || usage
+  name=$(package "$2")
+  [ -n "$name" ] || {
+    echo "error: $here/table has no row for $2: add it with its Debian package" >&2
+    exit 1
+  }
+  echo "$name"
+  exit 0
+fi
+for tool in "$@"; do
+  case $tool in
+    /*) [ -e "$tool" ] && continue ;;
+    *) command -v "$tool" >/dev/null 2>&1 && continue ;;
+  esac
+  name=$(package "$tool")
+  what="$tool is not installed (Debian package ${name:-unknown: add it to tools/table})"
   if [ "${CI:-}" = true ]; then
     echo "$what; with CI=true every package must be installed"
     exit 1

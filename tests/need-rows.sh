@@ -1,0 +1,123 @@
+#!/bin/sh
+# Usage: need-rows.sh WORK
+# The rows of tools/table of each shape, through tools/need.sh and as
+# configure reads them (couplet_package of cmake/needs.cmake), in the
+# folder WORK. For each case below, need.sh --package TOOL must print
+# PACKAGE, and configure must name it too. Where TOOL is not there,
+# need.sh TOOL must skip naming PACKAGE, and with CI=true fail naming it;
+# where it is, pass and say nothing. Every command is missing here: need.sh
+# runs with a PATH of only the tools it needs itself. PACKAGE - is a TOOL
+# that no row has.
+#
+# Then tools/packages.sh: base names exactly the packages of cmake, ninja,
+# g++ and GoogleTest, and no kind names a package with a *.
+set -u
+[ $# -eq 1 ] || { echo "usage: need-rows.sh WORK" >&2; exit 2; }
+work=$1
+here=$(cd "$(dirname "$0")" && pwd) || exit 1
+source=$(dirname "$here")
+tools=$source/tools
+rm -rf "$work" && mkdir -p "$work/bin" || exit 1
+for tool in awk dirname; do
+  ln -s "$(command -v "$tool")" "$work/bin/$tool" || exit 1
+done
+cat >"$work/package.cmake" <<'EOF' || exit 1
+include("${source}/cmake/needs.cmake")
+couplet_package("${tool}" package)
+message("${package}")
+EOF
+
+# tool                                                       | package
+cases=$("$tools/table.sh" - 2 <<'EOF'
+# A command, a row of its own
+ninja                                                        | ninja-build
+mcopy                                                        | mtools
+# An absolute path, a row of its own
+/usr/bin/time                                                | time
+/usr/lib/x86_64-linux-musl/musl-gcc.specs                    | musl-dev
+# The version that the builds use, a row above its * row
+clang-rt-14                                                  | libclang-rt-14-dev
+# A * row whose package has a *
+clang-rt-0                                                   | libclang-rt-0-dev
+gcc-rt-13                                                    | libgcc-13-dev
+# A * row with text after the *, the row of one version above it
+/usr/include/x86_64-linux-gnu/c++/12/32/bits/c++config.h     | lib32stdc++-12-dev
+/usr/include/x86_64-linux-gnu/c++/13/32/bits/c++config.h     | lib32stdc++-13-dev
+/usr/include/x86_64-linux-gnu/c++/13/32/bits/other.h         | -
+# A * row whose package has none
+qemu-aarch64                                                 | qemu-user
+/usr/share/fpcsrc/3.2.2/rtl                                  | fpc-source
+# No row
+no-such-tool                                                 | -
+/no/such/file                                                | -
+EOF
+) || exit 1
+
+failed=0
+fail() { echo "need-rows: $*"; failed=1; }
+# check WHAT STATUS OUTPUT WANT_STATUS WANT
+check() {
+  [ "$2" -eq "$4" ] && [ "$3" = "$5" ] && return
+  fail "$1: status $2, \"$3\", not $4, \"$5\""
+}
+while IFS='|' read -r tool package; do
+  got=$("$tools/need.sh" --package "$tool" 2>&1)
+  status=$?
+  if [ "$package" = - ]; then
+    check "need.sh --package $tool" $status "$got" 1 \
+      "error: $tools/table has no row for $tool: add it with its Debian package"
+  else
+    check "need.sh --package $tool" $status "$got" 0 "$package"
+  fi
+
+  # CMake wraps its message: its words are compared, one space apart.
+  got=$(cmake -D source="$source" -D tool="$tool" -P "$work/package.cmake" \
+    </dev/null 2>&1)
+  status=$?
+  if [ "$package" = - ]; then
+    case $status.$(printf '%s' "$got" | tr -s ' \n' '  ') in
+      0.*) fail "configure, $tool: status 0, \"$got\", not that no row has it" ;;
+      *"table has no row for $tool: add it"*) ;;
+      *) fail "configure, $tool: \"$got\", not that no row has it" ;;
+    esac
+  else
+    check "configure, $tool" $status "$got" 0 "$package"
+  fi
+
+  # Missing: the skip line, or with CI=true the failure, names the package.
+  there=""
+  case $tool in /*) [ ! -e "$tool" ] || there=yes ;; esac
+  name=$package
+  [ "$package" != - ] || name="unknown: add it to tools/table"
+  for ci in "" true; do
+    got=$(CI=$ci PATH=$work/bin "$tools/need.sh" "$tool" 2>&1)
+    status=$?
+    if [ -n "$there" ]; then
+      check "need.sh $tool" $status "$got" 0 ""
+    elif [ -n "$ci" ]; then
+      check "CI=true need.sh $tool" $status "$got" 1 \
+        "$tool is not installed (Debian package $name); with CI=true every package must be installed"
+    else
+      check "need.sh $tool" $status "$got" 77 \
+        "skipped: $tool is not installed (Debian package $name)"
+    fi
+  done
+done <<EOF
+$cases
+EOF
+
+got=$("$tools/packages.sh" base) || fail "packages.sh base failed"
+[ "$got" = "cmake g++ libgtest-dev ninja-build" ] ||
+  fail "packages.sh base: \"$got\", not \"cmake g++ libgtest-dev ninja-build\""
+for kind in "" provers tools base; do
+  # shellcheck disable=SC2086 # no word, or one
+  got=$("$tools/packages.sh" $kind)
+  status=$?
+  if [ $status -ne 0 ] || [ -z "$got" ]; then
+    fail "packages.sh $kind: status $status, and it named \"$got\""
+  fi
+  case $got in *\**) fail "packages.sh $kind names a package with a *: $got" ;; esac
+done
+
+[ $failed -eq 0 ] || exit 1
+echo "need-rows: each shape of row gives its package, as configure gives it; packages.sh as its tables have it"
