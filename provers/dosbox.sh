@@ -8,11 +8,13 @@
 # FOLDER, with the floppy image IMAGE as drive D where given, and writes
 # the errorlevel COMMAND ended with.
 #
-# DOSBox keeps its home, its config and its batch file in the folder dos/
-# made here, so it writes nothing elsewhere but on C and D. In the first
-# form drive C is dos/c, and the program runs from it as PROGRAM.COM, a DOS
-# (8.3) name whatever its name here. Status 1 when DOSBox fails, 77 when
-# it is not installed.
+# DOSBox keeps its home, its config and its batch file in a folder of its
+# own, made for this run in TMPDIR (/tmp) and removed when it ends, so it
+# writes nothing elsewhere but on C and D. In the first form drive C is a
+# folder of that one, and the program runs from it as PROGRAM.COM, a DOS
+# (8.3) name whatever its name here. DOSBox has 60 s, and stays in the
+# caller's process group, which the caller can end whole. Status 1 when
+# DOSBox fails, 77 when it is not installed.
 set -u
 usage() {
   echo "usage: dosbox.sh PROGRAM.COM" >&2
@@ -21,11 +23,21 @@ usage() {
 }
 # What a missing dosbox means in CI is for the caller to judge.
 CI='' "$(dirname "$0")/../tools/need.sh" dosbox >&2 || exit
-dos=$PWD/dos
+absolute() { case $1 in /*) echo "$1" ;; *) echo "$PWD/$1" ;; esac; }
+# The program and the folders are named before the work moves elsewhere.
+case $# in
+  1) program=$(absolute "$1") ;;
+  3 | 5) [ "$1" = -c ] || usage ;;
+  *) usage ;;
+esac
+dos=$(mktemp -d "${TMPDIR:-/tmp}/dosbox.XXXXXX") || exit 1
+trap 'rm -rf -- "$dos"' EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
 # run FOLDER IMAGE COMMAND: the errorlevel goes to $dos/level.
 run() {
-  rm -rf "$dos/home" "$dos/e" && mkdir -p "$dos/home" "$dos/e" || exit 1
+  mkdir -p "$dos/home" "$dos/e" || exit 1
   printf '[mixer]\nnosound=true\n[midi]\nmpu401=none\nmididevice=none\n' \
     >"$dos/dosbox.conf"
   # IF ERRORLEVEL N holds for the errorlevel N and those above, so each
@@ -46,7 +58,7 @@ run() {
   # Without SDL's dummy drivers and with no display, DOSBox draws on the
   # terminal and never exits.
   HOME=$dos/home SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
-    timeout 60 dosbox -conf "$dos/dosbox.conf" "$@" </dev/null \
+    timeout --foreground -k 5 60 dosbox -conf "$dos/dosbox.conf" "$@" </dev/null \
     >"$dos/log" 2>&1
   status=$?
   [ $status -eq 0 ] && [ -f "$dos/e/LEVEL.TXT" ] || {
@@ -57,16 +69,13 @@ run() {
   grep -c . "$dos/e/LEVEL.TXT" >"$dos/level"
 }
 
-absolute() { case $1 in /*) echo "$1" ;; *) echo "$PWD/$1" ;; esac; }
 case $# in
   1)
-    rm -rf "$dos/c" && mkdir -p "$dos/c" || exit 1
-    cp "$1" "$dos/c/PROGRAM.COM" || exit 1
+    mkdir "$dos/c" && cp -- "$program" "$dos/c/PROGRAM.COM" || exit 1
     run "$dos/c" "" "PROGRAM.COM > OUTPUT.TXT"
     cat "$dos/c/OUTPUT.TXT"
     ;;
-  3 | 5)
-    [ "$1" = -c ] || usage
+  *)
     folder=$(absolute "$2") image=""
     shift 2
     if [ $# -eq 3 ]; then
@@ -77,5 +86,4 @@ case $# in
     run "$folder" "$image" "$1"
     cat "$dos/level"
     ;;
-  *) usage ;;
 esac

@@ -1,16 +1,19 @@
 #!/bin/sh
 # Usage: fpc-dos.sh TEXT.pas PROGRAM.EXE
+#        fpc-dos.sh --setup
 # Compiles a Pascal text into a DOS program (an MZ .EXE for the 8086, the
 # small memory model) with Free Pascal's i8086 code generator, whose
 # assembler and linker are its own. Debian ships neither it nor units for
 # DOS, so the compiler ppc8086 and the system unit, the one unit the text
 # needs, are built from fpc-source, once, into the folder PROVER_CACHE; a
-# lock lets tests in parallel share them. Nor is there a start-up object:
+# lock lets tests in parallel share them, and --setup builds them and no
+# more. Nor is there a start-up object:
 # fpc-dos/prt0s.asm is ours, assembled for each program, so that a change
 # to it counts at once. Status 77 when fpc, fpcmake, make, nasm or the
 # source is missing.
 set -u
-[ $# -eq 2 ] || { echo "usage: fpc-dos.sh TEXT.pas PROGRAM.EXE" >&2; exit 2; }
+[ $# -eq 2 ] || [ "$*" = --setup ] ||
+  { echo "usage: fpc-dos.sh TEXT.pas PROGRAM.EXE | --setup" >&2; exit 2; }
 here=$(dirname "$0")
 . "$here/fpc-build.sh"
 fpc_need fpc fpcmake make nasm
@@ -30,10 +33,16 @@ build() {
 }
 prover_cache "fpc-dos-$version" "the i8086 compiler and the DOS system unit" ||
   exit 1
+[ "$1" = --setup ] && exit 0
 
-# The compiler reads the start-up first, as prt0s.o from the -Fo folder.
+# The compiler reads the start-up first, as prt0s.o from the -Fo folder:
+# one of its own, so that no prt0s.o of the caller's is replaced.
 # The text assigns to a for-loop counter, as Turbo Pascal allows.
-nasm -f obj -o prt0s.o "$here/fpc-dos/prt0s.asm" || exit 1
+start=$(mktemp -d "${TMPDIR:-/tmp}/fpc-dos.XXXXXX") || exit 1
+trap 'rm -rf -- "$start"' EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+nasm -f obj -o "$start/prt0s.o" "$here/fpc-dos/prt0s.asm" || exit 1
 # shellcheck disable=SC2086 # options are words
-exec "$cache/ppc8086" -n $dos -Mtp -v0 -Fu"$cache/units" -Fo. -XX -FE. \
+"$cache/ppc8086" -n $dos -Mtp -v0 -Fu"$cache/units" -Fo"$start" -XX -FE. \
   -o"$2" "$1"

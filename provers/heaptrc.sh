@@ -3,7 +3,7 @@
 # Runs a Free Pascal program built with its heap tracer (-gh), and reports
 # on standard error what the tracer found. The tracer writes its report as
 # the program ends, after the runtime has closed standard error, where it
-# is lost (Free Pascal 3.2.2): so it goes to the file heaptrc.log here.
+# is lost (Free Pascal 3.2.2): so it goes to a file of this run's own.
 # A run with nothing to report leaves there a summary with "0 unfreed
 # memory blocks : 0", which is not reported; a leak, a damaged block, or a
 # run-time error (the tracer then writes no summary) is. A Free Pascal
@@ -11,12 +11,14 @@
 # reported too.
 set -u
 [ $# -ge 1 ] || { echo "usage: heaptrc.sh PROGRAM [ARGUMENT...]" >&2; exit 2; }
-log=heaptrc.log
-rm -f "$log" || exit 1
+log=$(mktemp "${TMPDIR:-/tmp}/heaptrc.XXXXXX") || exit 1
+trap 'rm -f -- "$log"' EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
 HEAPTRC="log=$log" "$@"
 status=$?
 [ $status -eq 0 ] || echo "heaptrc.sh: $1 ended with status $status" >&2
-[ -f "$log" ] || {
+[ -s "$log" ] || {
   echo "heaptrc.sh: $1 left no $log: was it built with -gh?" >&2
   exit 1
 }

@@ -4,18 +4,38 @@
 # For the runners of provers/table that build a part of their compiler
 # once: prover_cache runs the caller's function build, which must leave
 # the folder $PROVER_CACHE/NAME in place when it succeeds, unless that
-# folder is there already. A lock lets tests in parallel share one build.
-# When build fails, its log is shown after "WHAT did not build:" on
-# standard error, and the status is 1.
+# folder is there already and whole. Whole is every file as the build left
+# it, by the sums kept in NAME.sums beside it: a cache that lacks them, or
+# one whose files differ from them, is built again. A lock lets tests in
+# parallel share one build; it is waited for up to PROVER_SETUP_TIMEOUT
+# seconds (900). When build fails, its log is shown after "WHAT did not
+# build:" on standard error, and the status is 1.
 
 prover_cache() {
   : "${PROVER_CACHE:?set PROVER_CACHE to a folder of the build tree}"
-  mkdir -p "$PROVER_CACHE" || return 1
+  mkdir -p -- "$PROVER_CACHE" 2>/dev/null && [ -w "$PROVER_CACHE" ] || {
+    echo "the prover cache $PROVER_CACHE cannot be written: give a folder" \
+      "that can, in PROVER_CACHE" >&2
+    return 1
+  }
   (
-    flock 9 || exit 1
-    [ -d "$PROVER_CACHE/$1" ] || build >"$PROVER_CACHE/$1.log" 2>&1 || {
+    cache=$PROVER_CACHE/$1
+    flock -w "${PROVER_SETUP_TIMEOUT:-900}" 9 || {
+      echo "waited ${PROVER_SETUP_TIMEOUT:-900} s for the lock $PROVER_CACHE/$1.lock: another run builds $2" >&2
+      exit 1
+    }
+    [ -d "$cache" ] && [ -f "$cache.sums" ] && { [ ! -s "$cache.sums" ] ||
+      (cd -P -- "$cache" && sha256sum --quiet --strict -c -- "$cache.sums") \
+        >/dev/null 2>&1; } && exit 0
+    [ -e "$cache" ] && echo "$2 in $cache: not whole, built again" >&2
+    rm -rf -- "$cache" "$cache.sums" &&
+      build >"$cache.log" 2>&1 &&
+      (cd -P -- "$cache" && find . -type f -exec sha256sum -- {} +) \
+        >"$cache.sums.new" 2>>"$cache.log" &&
+      mv -- "$cache.sums.new" "$cache.sums" || {
       echo "$2 did not build:" >&2
-      cat "$PROVER_CACHE/$1.log" >&2
+      cat -- "$cache.log" >&2
+      rm -rf -- "$cache" "$cache.sums.new"
       exit 1
     }
   ) 9>"$PROVER_CACHE/$1.lock"

@@ -16,7 +16,10 @@ command -v "$compiler" >/dev/null 2>&1 || {
 }
 flags="-fsanitize=address,undefined -fno-sanitize-recover=all"
 "$compiler" -w -g -fno-omit-frame-pointer $flags -o "$3" "$2" && exit 0
-printf 'int main(void) { return 0; }\n' >probe.c || exit 1
-"$compiler" $flags -o probe probe.c >/dev/null 2>&1 && exit 1
+# The probe is made apart, so that nothing of the caller's is replaced.
+probe=$(mktemp -d "${TMPDIR:-/tmp}/sanitize.XXXXXX") || exit 1
+trap 'rm -rf -- "$probe"' EXIT
+printf 'int main(void) { return 0; }\n' >"$probe/probe.c" || exit 1
+"$compiler" $flags -o "$probe/probe" "$probe/probe.c" >/dev/null 2>&1 && exit 1
 echo "skipped: $compiler cannot link the sanitizers' runtimes" >&2
 exit 77

@@ -1,5 +1,6 @@
 #!/bin/sh
 # Usage: wine.sh PROGRAM.exe [ARGUMENT...]
+#        wine.sh --setup
 # Runs a Windows program under wine with the prefix of this checkout,
 # build/wine, which all its build trees share; never the home folder's,
 # and nothing is written under HOME. Status 77 when wine is not installed.
@@ -7,7 +8,10 @@
 # Wine reports on standard error as it makes or updates a prefix, and a
 # run must write nothing there but the program's own: so the prefix is
 # made or updated first, apart, once for each version of wine, under a
-# lock, its report kept in build/wine/setup.log.
+# lock, its report kept in build/wine/setup.log; --setup does that and no
+# more. The lock is waited for up to PROVER_SETUP_TIMEOUT seconds (900).
+# The time limits leave wine in the caller's process group, which the
+# caller can end whole.
 set -u
 [ $# -ge 1 ] || { echo "usage: wine.sh PROGRAM.exe [ARGUMENT...]" >&2; exit 2; }
 wine=/usr/lib/wine/wine64
@@ -30,9 +34,12 @@ server=${wine%/*}/wineserver64
 [ -x "$server" ] || server=wineserver
 mkdir -p "$HOME" || exit 1
 (
-  flock 9 || exit 1
+  flock -w "${PROVER_SETUP_TIMEOUT:-900}" 9 || {
+    echo "waited ${PROVER_SETUP_TIMEOUT:-900} s for the lock $build/wine.lock: another run sets up $WINEPREFIX" >&2
+    exit 1
+  }
   [ "$(cat "$WINEPREFIX/setup.version" 2>/dev/null)" = "$version" ] && exit
-  { timeout 120 "$wine" wineboot -u && "$server" -w; } \
+  { timeout --foreground -k 5 120 "$wine" wineboot -u && "$server" -w; } \
     >"$WINEPREFIX/setup.log" 2>&1 &&
     echo "$version" >"$WINEPREFIX/setup.version" || {
     echo "wine could not set up $WINEPREFIX:" >&2
@@ -40,4 +47,5 @@ mkdir -p "$HOME" || exit 1
     exit 1
   }
 ) 9>"$build/wine.lock" || exit 1
-timeout 120 "$wine" "$@"
+[ "$*" = --setup ] && exit 0
+timeout --foreground -k 5 120 "$wine" "$@"

@@ -10,8 +10,10 @@
 # nothing is compared: the run only has to succeed.
 #
 # The work is done in the folder WORK, which is made here; one made here
-# before is emptied, and any other that holds anything is refused and left
-# as it is (tools/work-folder.sh). The output is left in WORK/output.
+# before is emptied, and any other that holds anything, or a link, is
+# refused and left as it is (tools/work-folder.sh). A second check into
+# the same WORK waits for the first. TEXT and EXPECTED are copied in
+# first, and may not be inside WORK. The output is left in WORK/output.
 #
 # Our texts have CR LF line ends. A Linux runtime writes LF, so EXPECTED is
 # read with CR LF as LF ("lf"; a CR alone stays); a DOS or Windows runtime
@@ -20,11 +22,17 @@
 # The written programs set no exit status of their own (void main), so it
 # is not judged. They write nothing to standard error: anything there is a
 # runtime's or a checking tool's report, and the run has failed. It has
-# also failed when it writes nothing, or runs longer than PROVER_TIMEOUT
-# seconds (300).
+# also failed when it writes nothing.
 #
-# A prover that builds a part of its compiler once keeps it in the folder
-# PROVER_CACHE, by default prover-cache beside WORK.
+# The compile and the run each have PROVER_TIMEOUT seconds (300). Each
+# runs in a process group of its own: at its limit, or when this script
+# is interrupted, the whole group is sent TERM, and KILL 5 s later if any
+# of it lives on; so is what is left of it when it ends. A prover's
+# set-up (its row's setup command: a part of its compiler built once into
+# the folder PROVER_CACHE, by default prover-cache beside WORK, or wine's
+# prefix), and the wait for another check of WORK, have a limit of their
+# own, PROVER_SETUP_TIMEOUT seconds (900), so that a small PROVER_TIMEOUT
+# is not spent on them.
 #
 # The first line on standard output starts with the outcome's word, and
 # details follow; the status tells the outcome too:
@@ -32,7 +40,9 @@
 #   0   ran: PROVER ...           EXPECTED "-", and the run succeeded
 #   3   differs: PROVER: WHERE    the first byte and line that differ; then
 #                                 that line of each
-#   4   does not compile: PROVER  then what the compiler wrote
+#   4   does not compile: PROVER: TEXT
+#                                 then what the compiler wrote, or that it
+#                                 timed out
 #   5   run failed: PROVER: WHY   it timed out, wrote to standard error or
 #                                 wrote nothing; then its standard error
 #   77  not installed: PROVER     then "skipped: WHAT (Debian packages ...)";
@@ -40,10 +50,15 @@
 #   6   not installed: PROVER     the same with CI=true, where every prover
 #                                 must be installed: a failure, not a skip
 #   1   error: WHY                on standard error: the check could not be
-#                                 made (an unknown prover, a bad PROVER_TIMEOUT,
-#                                 a file, the table, WORK)
+#                                 made (an unknown prover, a bad setting, a
+#                                 file, the table, WORK, a full disk, a
+#                                 set-up or cache that failed); nothing is
+#                                 said of the text
 #   2   usage: ...                on standard error: wrong arguments, --help
+#   130 interrupted: ...        on standard error: INT, TERM or HUP ended it
 set -u
+# A relative name is never looked up in CDPATH's folders.
+unset CDPATH
 # echo, with no backslash taken for an escape: a command may hold some.
 say() { printf '%s\n' "$*"; }
 usage() {
@@ -51,6 +66,7 @@ usage() {
   say "       close-loop.sh --compile COMMAND TEXT EXPECTED WORK" >&2
   exit 2
 }
+fail() { say "error: $*" >&2; exit 1; }
 # No prover's name starts with a -.
 case $#.${1:-} in
   5.--compile) ;;
@@ -58,56 +74,75 @@ case $#.${1:-} in
   4.*) ;;
   *) usage ;;
 esac
-# A fault of this setting is not the program's: it is told before anything
-# runs.
-limit=${PROVER_TIMEOUT:-300}
-if ! say "$limit" | grep -Eq '^([0-9]+|[0-9]*\.[0-9]+)$' ||
-  ! say "$limit" | grep -q '[1-9]'; then
-  say "error: PROVER_TIMEOUT=$limit: a number of seconds above 0" >&2
-  exit 1
-fi
-here=$(cd "$(dirname "$0")" && pwd) || exit 1
+# A fault of a setting is not the program's: it is told before anything
+# runs. A number of seconds, as sleep takes it, above 0.
+seconds() {
+  case $2 in
+    '' | . | *[!0-9.]* | *.*.*) ;;
+    *[1-9]*) return 0 ;;
+  esac
+  fail "$1=$2: a number of seconds above 0"
+}
+limit=${PROVER_TIMEOUT:-300} setup_limit=${PROVER_SETUP_TIMEOUT:-900}
+seconds PROVER_TIMEOUT "$limit"
+seconds PROVER_SETUP_TIMEOUT "$setup_limit"
+PROVER_SETUP_TIMEOUT=$setup_limit
+export PROVER_SETUP_TIMEOUT
+here=$(cd -P -- "$(dirname -- "$0")" && pwd) || exit 1
 . "$here/work-folder.sh"
 # The commands find the runners of provers/, and the tools here.
-SOURCE_DIR=$(dirname "$here")
+SOURCE_DIR=$(dirname -- "$here")
 PATH=$SOURCE_DIR/provers:$here:$PATH
 export PATH SOURCE_DIR
 
 if [ "$1" = --compile ]; then
-  name=$2 compile=$2 run=./program compare=lf packages=""
-  shift 2
-  case $1 in
+  name=$2 setup=- compile=$2 run=./program compare=lf packages=""
+  case $3 in
     *.c) language=c ;;
     *.pas) language=pascal ;;
-    *) say "error: $1: a text ends in .c or .pas" >&2; exit 1 ;;
+    *) fail "$3: a text ends in .c or .pas" ;;
   esac
+  shift 2
 else
   name=$1 table=${PROVER_TABLE:-$SOURCE_DIR/provers/table}
   shift
-  [ -r "$table" ] || { say "error: no prover table $table" >&2; exit 1; }
+  [ -f "$table" ] && [ -r "$table" ] || fail "no prover table $table"
   # The entry, its fields trimmed of the spaces that align the table.
-  rows=$("$here/table.sh" "$table" 6) || exit 1
+  rows=$("$here/table.sh" "$table" 7) || exit 1
   entry=$(say "$rows" | awk -F'|' -v name="$name" '$1 == name')
-  [ -n "$entry" ] || {
-    # shellcheck disable=SC2046 # one word a name
-    say "error: no prover $name in $table, which has:" \
-      $(say "$rows" | cut -d'|' -f1) >&2
-    exit 1
-  }
-  IFS='|' read -r name language packages compile run compare <<EOF
+  # shellcheck disable=SC2046 # one word a name
+  [ -n "$entry" ] || fail "no prover $name in $table, which has:" \
+    $(say "$rows" | cut -d'|' -f1)
+  IFS='|' read -r name language packages setup compile run compare <<ROW
 $entry
-EOF
+ROW
   case $language.$compare in
     c.exact | c.lf | pascal.exact | pascal.lf) ;;
-    *) say "error: $name: language c or pascal, compare exact or lf" >&2
-       exit 1 ;;
+    *) fail "$name: language c or pascal, compare exact or lf" ;;
   esac
 fi
 text=$1 expected=$2 work=$3
-case $language in c) source=text.c ;; *) source=text.pas ;; esac
+# A text's name may say its language; it must not say the other one.
+case $language.$text in
+  c.*.pas) fail "$text is a Pascal text, and $name proves C texts" ;;
+  pascal.*.c) fail "$text is a C text, and $name proves Pascal texts" ;;
+  c.*) source=text.c ;;
+  *) source=text.pas ;;
+esac
+[ -n "$work" ] || fail "no work folder given: name a folder"
+absolute() { case $1 in /* | -) say "$1" ;; *) say "$PWD/$1" ;; esac; }
+text=$(absolute "$text") expected=$(absolute "$expected")
+case $work in -) work=$PWD/- ;; *) work=$(absolute "$work") ;; esac
+# Only a file is read: a folder gives no text, and a pipe may hang. The
+# work folder is emptied, so nothing is read from inside it.
+inside=$(realpath -m -- "$work")/
 for file in "$text" "$expected"; do
-  [ "$file" = - ] || [ -r "$file" ] ||
-    { say "error: cannot read $file" >&2; exit 1; }
+  [ "$file" = - ] && continue
+  [ -f "$file" ] && [ -r "$file" ] || fail "cannot read the file $file"
+  case $(realpath -- "$file") in
+    "$inside"*) fail "$file is inside the work folder $work, which is" \
+      "emptied first: give a file outside it" ;;
+  esac
 done
 
 # What is missing, with the prover's Debian packages where the table
@@ -134,38 +169,118 @@ missing() {
 skip_line() { sed -n '$s/^skipped: //p' "$1"; }
 
 # A first word with a slash is made here, by the compile command.
-for command in "$compile" "$run"; do
+for command in "$setup" "$compile" "$run"; do
   tool=${command%% *}
   case $tool in
-    */*) ;;
+    - | */*) ;;
     *) command -v "$tool" >/dev/null 2>&1 || missing "$tool is not installed" ;;
   esac
 done
 
-absolute() { case $1 in /* | -) say "$1" ;; *) say "$PWD/$1" ;; esac; }
-text=$(absolute "$text") expected=$(absolute "$expected")
-work_folder "$work" close-loop.sh || exit 1
-work=$(cd "$work" && pwd) || exit 1
-PROVER_CACHE=$(absolute "${PROVER_CACHE:-$(dirname "$work")/prover-cache}")
-export PROVER_CACHE
-cp "$text" "$work/$source" && cd "$work" || exit 1
+# A step runs by sh -c in a session, and so a process group, of its own,
+# which this script ends: nothing that it starts outlives the check.
+grace=5 group="" watchdog=""
+# end_group GROUP: TERM to each process of GROUP, then KILL to any left
+# after the grace period.
+end_group() {
+  kill -s TERM -- "-$1" 2>/dev/null || kill -TERM "$1" 2>/dev/null || return 0
+  tenths=0
+  while kill -s 0 -- "-$1" 2>/dev/null && [ $tenths -lt $((grace * 10)) ]; do
+    sleep 0.1
+    tenths=$((tenths + 1))
+  done
+  kill -s KILL -- "-$1" 2>/dev/null
+  return 0
+}
+# bounded SECONDS OUT ERR COMMAND: COMMAND's status, its standard output
+# in OUT and its standard error in ERR; timed_out is set when SECONDS
+# ended it. The watchdog is a group of its own too, so that ending it
+# leaves no sleep behind.
+bounded() {
+  rm -f .timed-out
+  timed_out=""
+  setsid sh -c "$4" </dev/null >"$2" 2>"$3" 8>&- &
+  group=$!
+  setsid sh -c 'sleep "$1" && : >.timed-out && kill -s TERM -- "-$2" &&
+    sleep "$3" && kill -s KILL -- "-$2"' watchdog "$1" "$group" "$grace" \
+    </dev/null >/dev/null 2>&1 8>&- &
+  watchdog=$!
+  wait "$group"
+  status=$?
+  kill -s KILL -- "-$watchdog" 2>/dev/null || kill -KILL "$watchdog" 2>/dev/null
+  wait "$watchdog"
+  watchdog=""
+  end_group "$group"
+  group=""
+  [ -e .timed-out ] && timed_out=yes
+  return $status
+}
+# The shell tells of a step ended by a signal on standard error: the steps
+# run with it closed, and this is told on the one saved here.
+exec 7>&2
+interrupted() {
+  [ -n "$watchdog" ] && kill -s KILL -- "-$watchdog" 2>/dev/null
+  [ -n "$group" ] && end_group "$group"
+  say "interrupted: $name: the check was not made" >&7
+  exit "$1"
+}
+trap 'interrupted 130' INT
+trap 'interrupted 143' TERM
+trap 'interrupted 129' HUP
 
-sh -c "$compile" >compile.log 2>&1
+# A full disk, or a WORK that cannot be written, fails any step: then
+# nothing is said of the text.
+room() {
+  dd if=/dev/zero of="$work/.room" bs=65536 count=1 2>/dev/null &&
+    rm -f "$work/.room" && return
+  rm -f "$work/.room"
+  fail "the work folder $work cannot take more (a full disk, or no" \
+    "write access): the check could not be made"
+}
+
+work_folder "$work" close-loop.sh "$setup_limit" || exit 1
+PROVER_CACHE=$(absolute "${PROVER_CACHE:-$(dirname -- "$work")/prover-cache}")
+export PROVER_CACHE
+cd -P -- "$work" || fail "cannot enter the work folder $work"
+cp -- "$text" "$source" || { room; fail "cannot copy $text into $work"; }
+if [ "$expected" != - ]; then
+  cp -- "$expected" expected ||
+    { room; fail "cannot copy $expected into $work"; }
+fi
+
+if [ "$setup" != - ]; then
+  bounded "$setup_limit" setup.log setup.log "$setup" 2>/dev/null
+  status=$?
+  if [ $status -ne 0 ]; then
+    [ $status -eq 77 ] && [ -n "$(skip_line setup.log)" ] &&
+      missing "$(skip_line setup.log)"
+    room
+    [ -n "$timed_out" ] &&
+      fail "$name: its set-up ran longer than PROVER_SETUP_TIMEOUT," \
+        "$setup_limit s: $setup"
+    say "error: $name: its set-up failed: $setup" >&2
+    cat setup.log >&2
+    exit 1
+  fi
+fi
+
+bounded "$limit" compile.log compile.log "$compile" 2>/dev/null
 status=$?
 if [ $status -ne 0 ]; then
   [ $status -eq 77 ] && [ -n "$(skip_line compile.log)" ] &&
     missing "$(skip_line compile.log)"
+  room
   say "does not compile: $name: $text"
+  [ -n "$timed_out" ] &&
+    say "the compile ran longer than PROVER_TIMEOUT, $limit s, and was ended"
   cat compile.log
   exit 4
 fi
 
-# timeout says when it stops the run (in English, as LC_ALL=C): 124 alone
-# may be the program's own status.
-LC_ALL=C timeout --verbose -k 5 "$limit" sh -c "$run" \
-  </dev/null >output 2>run.log
+bounded "$limit" output run.log "$run" 2>/dev/null
 status=$?
-if [ $status -eq 124 ] && grep -q 'timeout: sending signal' run.log; then
+room
+if [ -n "$timed_out" ]; then
   say "run failed: $name: timed out after $limit s"
   cat run.log
   exit 5
@@ -181,25 +296,26 @@ fi
 [ -s output ] || { say "run failed: $name: it wrote nothing"; exit 5; }
 
 if [ "$expected" = - ]; then
-  say "ran: $name: nothing compared; the output is $work/output"
+  say "ran: $name: nothing compared; the output is $work/output" || exit 1
   exit 0
 fi
 if [ "$compare" = exact ]; then
-  against=$expected read="byte for byte"
+  against=expected read="byte for byte"
 else
   # CR LF as LF: each CR right before a LF goes. The line added here
   # ends the last line, so that it is told apart from the others.
-  { cat "$expected" && echo; } | LC_ALL=C awk '
+  { cat expected && echo; } | LC_ALL=C awk '
     NR > 1 { sub(/\r$/, "", last); printf "%s\n", last }
     { last = $0 }
-    END { printf "%s", last }' >expected.lf || exit 1
+    END { printf "%s", last }' >expected.lf && room ||
+    fail "cannot write $work/expected.lf"
   against=expected.lf read="read with CR LF as LF"
 fi
 cmp -s output "$against"
 case $? in
-  0) say "closed: $name"; exit 0 ;;
+  0) say "closed: $name" || exit 1; exit 0 ;;
   1) ;;
-  *) say "error: cannot compare output with $against" >&2; exit 1 ;;
+  *) fail "cannot compare output with $against" ;;
 esac
 
 # The first byte that differs; where one file is the start of the
