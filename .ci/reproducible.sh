@@ -2,36 +2,46 @@
 # Usage: reproducible.sh SOURCE WORK
 # Clones the last commit of SOURCE into two folders of WORK, runs in each,
 # with SOURCE_DATE_EPOCH unset, every workflow preset that has a package
-# step, and requires each file that those builds name in their
-# package-files to be the same bytes twice.
+# step, step by step as .ci/run does (steps.sh), and requires each file
+# that those builds name in their package-files to be the same bytes
+# twice.
 set -u
 [ $# -eq 2 ] || { echo "usage: reproducible.sh SOURCE WORK" >&2; exit 2; }
 source=$1 work=$2
 # This script's own tools, whatever the folder it is run from.
-tools=$(dirname "$0")/../tools
+here=$(dirname -- "$0")
+tools=$here/../tools
 "$tools/need.sh" git || exit
 git -C "$source" rev-parse --verify -q HEAD >/dev/null || {
   echo "skipped: $source is not a git checkout"; exit 77; }
 unset SOURCE_DATE_EPOCH
+# shellcheck source-path=SCRIPTDIR source=steps.sh
+. "$here/steps.sh"
 . "$tools/work-folder.sh" || exit 1
 work_folder "$work" reproducible.sh || exit 1
+# build_copy COPY: clones SOURCE into COPY and runs its package workflows there.
+build_copy() {
+  git clone -q -- "$source" "$1" || return 1
+  workflows=$(cmake -P "$1/.ci/package-workflows.cmake") || return 1
+  [ -n "$workflows" ] || { echo "reproducible: no workflow makes a package"; return 1; }
+  while read -r workflow _; do
+    run_workflow "$1" "$workflow" || return 1
+  done <<EOF
+$workflows
+EOF
+}
 # Folders of different depth and name, so no path can hide in the bytes;
 # the second holds a space, which every path of these workflows must take.
 for copy in a "b/else where"; do
   echo "reproducible: building the packages in $work/$copy, its log in $work/${copy%%/*}.log"
-  { git clone -q "$source" "$work/$copy" &&
-    (cd "$work/$copy" &&
-      workflows=$(cmake -P .ci/package-workflows.cmake) &&
-      [ -n "$workflows" ] &&
-      printf '%s\n' "$workflows" | while read -r workflow _; do
-        cmake --workflow --preset "$workflow" || exit; done); } \
-    >"$work/${copy%%/*}.log" 2>&1 || { cat "$work/${copy%%/*}.log"; exit 1; }
+  build_copy "$work/$copy" 9>&2 >"$work/${copy%%/*}.log" 2>&1 ||
+    { cat "$work/${copy%%/*}.log"; exit 1; }
 done
 failed=0 count=0
-workflows=$(cd "$work/a" && cmake -P .ci/package-workflows.cmake) || exit 1
+workflows=$(cmake -P "$work/a/.ci/package-workflows.cmake") || exit 1
 while read -r workflow build; do
   files=$(cat "$work/a/build/$build/package-files") || exit 1
-  [ -n "$files" ] || { echo "$workflow: its build names no package file"; exit 1; }
+  [ -n "$files" ] || { echo "reproducible: $workflow: its build names no package file" >&2; exit 1; }
   for file in $files; do
     cmp "$work/a/build/$build/$file" "$work/b/else where/build/$build/$file" ||
       failed=1
