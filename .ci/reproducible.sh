@@ -12,8 +12,14 @@ source=$1 work=$2
 here=$(dirname -- "$0")
 tools=$here/../tools
 "$tools/need.sh" git || exit
+[ -d "$source" ] || {
+  echo "reproducible: $source is not a folder: give it the folder of a git checkout" >&2
+  exit 1; }
+git -C "$source" rev-parse --git-dir >/dev/null 2>&1 || {
+  echo "reproducible: $source is not a git checkout: give it the folder of one" >&2
+  exit 1; }
 git -C "$source" rev-parse --verify -q HEAD >/dev/null || {
-  echo "skipped: $source is not a git checkout"; exit 77; }
+  echo "reproducible: $source has no commit to build" >&2; exit 1; }
 unset SOURCE_DATE_EPOCH
 # shellcheck source-path=SCRIPTDIR source=steps.sh
 . "$here/steps.sh"
