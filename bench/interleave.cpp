@@ -11,12 +11,36 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 namespace {
+
+// More rounds than a million would take hours; bench/run.sh refuses the
+// same. The warm-up rounds are counted below 0, in an int.
+constexpr long kMaxRounds = 1'000'000;
+constexpr int kWarmUp = 10;
+static_assert(kMaxRounds <= INT_MAX - kWarmUp);
+
+// A whole number in [min, max], written as one: digits alone, no sign,
+// space or leading zero.
+std::optional<long long> whole(std::string_view text, long long min,
+                               long long max) {
+  if (text.empty() || text.size() > 18 || (text[0] == '0' && text.size() > 1))
+    return std::nullopt;
+  long long value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  if (value < min || value > max) return std::nullopt;
+  return value;
+}
 
 double run_once(const char* program,
                 const posix_spawn_file_actions_t& to_null) {
@@ -47,11 +71,16 @@ double quantile(std::vector<double> v, double q) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3) {
-    std::fprintf(stderr, "usage: interleave ROUNDS PROGRAM...\n");
+  const auto rounds_given =
+      argc < 3 ? std::nullopt : whole(argv[1], 1, kMaxRounds);
+  if (!rounds_given) {
+    std::fprintf(stderr,
+                 "usage: interleave ROUNDS PROGRAM..., ROUNDS a whole number "
+                 "from 1 to %ld\n",
+                 kMaxRounds);
     return 2;
   }
-  const int rounds = std::atoi(argv[1]);
+  const int rounds = static_cast<int>(*rounds_given);
   const std::vector<const char*> programs(argv + 2, argv + argc);
   const std::size_t n = programs.size();
 
@@ -61,16 +90,17 @@ int main(int argc, char** argv) {
 
   // A few rounds first, so that every program is in the page cache.
   std::vector<std::vector<double>> times(n);
-  for (int round = -10; round < rounds; ++round)
+  for (auto& t : times) t.reserve(static_cast<std::size_t>(rounds));
+  for (int round = -kWarmUp; round < rounds; ++round)
     for (std::size_t k = 0; k < n; ++k) {
-      const std::size_t i = (k + static_cast<std::size_t>(round + 10)) % n;
+      const std::size_t i = (k + static_cast<std::size_t>(round + kWarmUp)) % n;
       const double t = run_once(programs[i], to_null);
       if (round >= 0) times[i].push_back(t);
     }
 
   for (std::size_t i = 0; i < n; ++i) {
     std::vector<double> first, last;
-    for (int r = 0; r < rounds; ++r) {
+    for (std::size_t r = 0; r < times[i].size(); ++r) {
       first.push_back(times[i][r] / times[0][r]);
       last.push_back(times[i][r] / times[n - 1][r]);
     }

@@ -6,15 +6,23 @@
 # of the sizes of the DOS programs; needs valgrind, strace, GNU time, gcc,
 # musl-gcc, g++, fpc, and for DOS clang++ with the 32-bit headers, and for
 # the DOS peers the runners of the dos and fpc-dos provers (provers/table).
-#   bench/run.sh [ROUNDS]    ROUNDS: interleaved timing rounds (default 2000)
+#   bench/run.sh [ROUNDS]    ROUNDS: interleaved timing rounds, 1 to 1000000
+#                            (default 2000)
 set -euo pipefail
 [ $# -le 1 ] || { echo "usage: bench/run.sh [ROUNDS]" >&2; exit 2; }
-root=$(cd "$(dirname "$0")/.." && pwd)
+root=$(CDPATH='' cd -- "$(dirname -- "$0")/.." && pwd)
 work=$root/build/bench
-rounds=${1:-2000}
+# As many rounds as bench/interleave takes (its kMaxRounds), checked before
+# anything is built.
+rounds=${1-2000} max_rounds=1000000
 case $rounds in
-  '' | *[!0-9]* | 0*) echo "usage: bench/run.sh [ROUNDS], ROUNDS a whole number above 0" >&2; exit 2 ;;
+  '' | *[!0123456789]* | 0*) rounds=bad ;;
 esac
+if [ "$rounds" = bad ] || [ ${#rounds} -gt ${#max_rounds} ] ||
+  [ "$rounds" -gt $max_rounds ]; then
+  echo "usage: bench/run.sh [ROUNDS], ROUNDS a whole number from 1 to $max_rounds" >&2
+  exit 2
+fi
 
 "$root/tools/need.sh" valgrind strace /usr/bin/time gcc musl-gcc g++ fpc \
   cmake ninja clang++ bcc nasm >&2 || exit 1
@@ -132,7 +140,7 @@ for program in "${programs[@]}"; do
     f=$(floor "$size" $link)
     names+=("\`$program\` ($link)" "floor, $size bytes ($link)")
     binaries+=("$work/bin/$program-$link" "$f")
-    links+=($link $link)
+    links+=("$link" "$link")
     floors+=("$f" "$f")
   done
   names+=("bare, no C runtime, $size bytes")
@@ -161,6 +169,7 @@ for program in "${programs[@]}"; do
       "$peer_m" "$peer_lo" "$peer_hi" "$bare_m" "$bare_lo" "$bare_hi"
   done
   read -r us _ _ _ bare_m bare_lo bare_hi <<<"$(time_of "$peer")"
+  # shellcheck disable=SC2016 # the backquotes are Markdown's
   printf '| peer of `%s` (%s) | %s | - | %s | %s | %s | %s | - | %s (%s–%s) |\n' \
     "$program" "${peer_link[$program]}" "$(instructions "$peer")" "$(writes "$peer")" \
     "$(allocations "$peer" "${peer_link[$program]}")" "$(peak_kb "$peer")" "$us" \
@@ -190,6 +199,7 @@ for i in "${!programs[@]}"; do
   program=${programs[$i]}
   com=$(ls "$work/dos/$program/"*.COM)
   bytes=$(wc -c <"$com") text=$(wc -c <"$root/texts/${texts[$i]}")
+  # shellcheck disable=SC2016 # the backquotes are Markdown's
   printf '| `%s` | %s | %s | %s | %s | %s |\n' "$(basename "$com")" "$bytes" \
     "$text" $((bytes - text)) "${dos_peer_by[$program]}" \
     "$(wc -c <"${dos_peer[$program]}")"
