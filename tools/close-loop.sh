@@ -81,7 +81,9 @@ seconds() {
     '' | . | *[!0-9.]* | *.*.*) ;;
     *[1-9]*) return 0 ;;
   esac
-  fail "$1=$2: a number of seconds above 0"
+  # On one line, its line ends shown as \n.
+  fail "$1=$(printf '%s' "$2" | sed ':a;N;$!ba;s/\n/\\n/g'):" \
+    "a number of seconds above 0"
 }
 limit=${PROVER_TIMEOUT:-300} setup_limit=${PROVER_SETUP_TIMEOUT:-900}
 seconds PROVER_TIMEOUT "$limit"
@@ -180,12 +182,19 @@ done
 # A step runs by sh -c in a session, and so a process group, of its own,
 # which this script ends: nothing that it starts outlives the check.
 grace=5 group="" watchdog=""
+# running GROUP: a process of GROUP runs, one that has ended and waits to
+# be reaped aside (after "PID (NAME) ", the state, the parent, the group).
+running() {
+  cat /proc/[0-9]*/stat 2>/dev/null | LC_ALL=C awk -v group="$1" '
+    { sub(/^.*\) /, "") } $3 == group && $1 != "Z" { found = 1; exit }
+    END { exit !found }'
+}
 # end_group GROUP: TERM to each process of GROUP, then KILL to any left
 # after the grace period.
 end_group() {
   kill -s TERM -- "-$1" 2>/dev/null || kill -TERM "$1" 2>/dev/null || return 0
   tenths=0
-  while kill -s 0 -- "-$1" 2>/dev/null && [ $tenths -lt $((grace * 10)) ]; do
+  while running "$1" && [ $tenths -lt $((grace * 10)) ]; do
     sleep 0.1
     tenths=$((tenths + 1))
   done
