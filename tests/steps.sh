@@ -12,7 +12,8 @@ unset CDPATH
 source=$(cd -P -- "$(dirname -- "$0")/.." && pwd) || exit 1
 work=$1
 . "$source/tools/work-folder.sh"
-work_folder "$work" steps.sh || exit 1
+# A second run of the same test waits for the first.
+work_folder "$work" steps.sh 120 || exit 1
 work=$work_dir
 PROVER_TABLE=$source/tests/close-loop/provers PIDS=$work/pids
 export PROVER_TABLE PIDS

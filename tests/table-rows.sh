@@ -9,7 +9,8 @@ set -u
 table=$1 work=$2
 source=$(cd "$(dirname "$0")/.." && pwd) || exit 1
 . "$source/tools/work-folder.sh"
-work_folder "$work" table-rows.sh || exit 1
+# A second run of the same test waits for the first.
+work_folder "$work" table-rows.sh 120 || exit 1
 
 # The header's fields, and the line of the first row.
 # shellcheck disable=SC2046 # two numbers

@@ -12,7 +12,8 @@ here=$(cd "$(dirname "$0")" && pwd) || exit 1
 source=$(dirname "$(dirname "$here")")
 . "$source/tools/work-folder.sh"
 work=$2/$case
-work_folder "$work" run.sh || exit 1
+# A second run of the same test waits for the first.
+work_folder "$work" run.sh 120 || exit 1
 
 # The case's fields, trimmed of the spaces that align the table.
 rows=$("$source/tools/table.sh" "$here/cases" 8) || exit 2
