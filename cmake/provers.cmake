@@ -1,5 +1,6 @@
 # The provers of provers/table: provers_c and provers_pascal name those
-# of each language, provers_wine those that run under wine; prover_table,
+# of each language, provers_wine those that run under wine, and
+# prover_setup_NAME is the set-up of the prover NAME, or -; prover_table,
 # when set, names another table. Only what proves the texts reads this, so
 # a broken row stops nothing else.
 include(${CMAKE_CURRENT_LIST_DIR}/needs.cmake)
@@ -14,6 +15,7 @@ foreach(row IN LISTS rows)
   string(REPLACE "|" ";" fields "${row}")
   list(GET fields 0 name)
   list(GET fields 1 language)
+  list(GET fields 3 prover_setup_${name})
   list(GET fields 5 run)
   list(GET fields 6 compare)
   if(NOT language MATCHES "^(c|pascal)$" OR NOT compare MATCHES "^(exact|lf)$")

@@ -104,6 +104,16 @@ loop cached-file "$work/cache/loop" || fail "a damaged cache: closed expected"
 grep -q '^whole$' "$work/cache/prover-cache/file/part" ||
   fail "a damaged cache was not built again"
 
+# --setup makes the set-up alone, where a check then finds it.
+rm -rf "$work/cache/prover-cache" || exit 1
+sh "$source/tools/close-loop.sh" --setup cached-file "$work/cache/setup" \
+  >"$work/report" 2>&1
+status=$?
+cat "$work/report"
+expect 0 "the set-up alone" '^set up: cached-file$'
+grep -q '^whole$' "$work/cache/prover-cache/file/part" ||
+  fail "the set-up alone made no cache"
+
 # A full disk under WORK, a small file system of its own where one can be
 # mounted here (as root, or in a namespace of the user's), is the check's
 # error, whether the compile or the run fills it.

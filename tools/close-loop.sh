@@ -1,13 +1,16 @@
 #!/bin/sh
 # Usage: close-loop.sh PROVER TEXT EXPECTED WORK
 #        close-loop.sh --compile COMMAND TEXT EXPECTED WORK
+#        close-loop.sh --setup PROVER WORK
 #
 # Compiles the program text TEXT with PROVER, an entry of the prover table
 # provers/table (or of the file PROVER_TABLE), runs it, and compares what
 # it writes with the file EXPECTED. With --compile, COMMAND (run by sh -c)
 # is the compiler instead: it makes ./program from text.c or text.pas, as
 # TEXT ends in .c or .pas, and the output is read as LF. With EXPECTED "-"
-# nothing is compared: the run only has to succeed.
+# nothing is compared: the run only has to succeed. With --setup, only
+# PROVER's set-up runs, so that the checks that share it need not wait for
+# it one by one.
 #
 # The work is done in the folder WORK, which is made here; one made here
 # before is emptied, and any other that holds anything, or a link, is
@@ -38,6 +41,7 @@
 # details follow; the status tells the outcome too:
 #   0   closed: PROVER            the output is EXPECTED
 #   0   ran: PROVER ...           EXPECTED "-", and the run succeeded
+#   0   set up: PROVER            --setup, and the set-up succeeded
 #   3   differs: PROVER: WHERE    the first byte and line that differ; then
 #                                 that line of each
 #   4   does not compile: PROVER: TEXT
@@ -64,12 +68,18 @@ say() { printf '%s\n' "$*"; }
 usage() {
   say "usage: close-loop.sh PROVER TEXT EXPECTED WORK" >&2
   say "       close-loop.sh --compile COMMAND TEXT EXPECTED WORK" >&2
+  say "       close-loop.sh --setup PROVER WORK" >&2
   exit 2
 }
 fail() { say "error: $*" >&2; exit 1; }
 # No prover's name starts with a -.
+only_setup=""
 case $#.${1:-} in
   5.--compile) ;;
+  3.--setup)
+    case $2 in -*) usage ;; esac
+    only_setup=yes
+    set -- "$2" - - "$3" ;;
   4.-*) usage ;;
   4.*) ;;
   *) usage ;;
@@ -251,7 +261,9 @@ work_folder "$work" close-loop.sh "$setup_limit" || exit 1
 PROVER_CACHE=$(absolute "${PROVER_CACHE:-$(dirname -- "$work")/prover-cache}")
 export PROVER_CACHE
 cd -P -- "$work" || fail "cannot enter the work folder $work"
-cp -- "$text" "$source" || { room; fail "cannot copy $text into $work"; }
+if [ "$text" != - ]; then
+  cp -- "$text" "$source" || { room; fail "cannot copy $text into $work"; }
+fi
 if [ "$expected" != - ]; then
   cp -- "$expected" expected ||
     { room; fail "cannot copy $expected into $work"; }
@@ -271,6 +283,10 @@ if [ "$setup" != - ]; then
     cat setup.log >&2
     exit 1
   fi
+fi
+if [ -n "$only_setup" ]; then
+  say "set up: $name" || exit 1
+  exit 0
 fi
 
 bounded "$limit" compile.log compile.log "$compile" 2>/dev/null
