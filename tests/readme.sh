@@ -45,7 +45,8 @@ for block in "$work"/block*.sh; do
   count=$((count + 1))
   (cd "$work/demo" && sh "$block") >"$block.out" 2>&1
   status=$?
-  last=$(tail -n 1 "$block.out")
+  # What proved a loop is told after its outcome.
+  last=$(grep -v '^version: ' "$block.out" | tail -n 1)
   if [ $status -ne 0 ] || { [ "$last" != closed ] && [ "${last#closed: }" = "$last" ]; }; then
     wrong "this block of $readme ended with status $status:" "$block" "$block.out"
   fi

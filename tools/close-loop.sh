@@ -37,6 +37,14 @@
 # own, PROVER_SETUP_TIMEOUT seconds (900), so that a small PROVER_TIMEOUT
 # is not spent on them.
 #
+# Once the prover's tools are there and set up, the report ends with what
+# proved it: a line "version: TOOL: LINE; Debian package PACKAGE VERSION"
+# for each tool of its row's versions field. LINE is the first line that
+# the tool writes when asked, cut short; the package, from dpkg, is the
+# one the tool's file comes from, which names the build that LINE may
+# hide. With --compile, PROVER_VERSIONS gives the field (say "gcc
+# --version"); unset, the command's first word is named with no LINE.
+#
 # The first line on standard output starts with the outcome's word, and
 # details follow; the status tells the outcome too:
 #   0   closed: PROVER            the output is EXPECTED
@@ -109,6 +117,7 @@ export PATH SOURCE_DIR
 
 if [ "$1" = --compile ]; then
   name=$2 setup=- compile=$2 run=./program compare=lf packages=""
+  versions=${PROVER_VERSIONS:-${2%% *} -}
   case $3 in
     *.c) language=c ;;
     *.pas) language=pascal ;;
@@ -120,12 +129,13 @@ else
   shift
   [ -f "$table" ] && [ -r "$table" ] || fail "no prover table $table"
   # The entry, its fields trimmed of the spaces that align the table.
-  rows=$("$here/table.sh" "$table" 7) || exit 1
+  rows=$("$here/table.sh" "$table" 8) || exit 1
   entry=$(say "$rows" | awk -F'|' -v name="$name" '$1 == name')
   # shellcheck disable=SC2046 # one word a name
   [ -n "$entry" ] || fail "no prover $name in $table, which has:" \
     $(say "$rows" | cut -d'|' -f1)
-  IFS='|' read -r name language packages setup compile run compare <<ROW
+  IFS='|' read -r name language packages setup compile run compare versions \
+    <<ROW
 $entry
 ROW
   case $language.$compare in
@@ -288,6 +298,59 @@ if [ -n "$only_setup" ]; then
   say "set up: $name" || exit 1
   exit 0
 fi
+
+# version TOOL [FLAG...]: the version line of TOOL. TOOL alone, a tool
+# that has no flag to ask; TOOL -, one that is not asked.
+version() {
+  tool=$1
+  shift
+  # The file on PATH, not a builtin of the shell's of the same name.
+  file=$tool
+  case $tool in
+    /*) ;;
+    *)
+      file=$(IFS=:; for dir in $PATH; do
+        [ -f "$dir/$tool" ] && [ -x "$dir/$tool" ] && echo "$dir/$tool" && break
+      done)
+      [ -n "$file" ] || { say "version: $tool: not installed"; return; } ;;
+  esac
+  case $* in
+    '') line="it gives no version" ;;
+    -) line="not asked: PROVER_VERSIONS names the command that asks it" ;;
+    *)
+      # Asked where it can write nothing of the user's, as for a run.
+      mkdir -p .home &&
+        bounded 10 .version .version "HOME=\"\$PWD/.home\" $tool $*" 2>/dev/null
+      line=$(grep -m 1 '[^[:space:]]' .version | sed 's/^[[:space:]]*//' |
+        cut -c 1-72)
+      [ -n "$line" ] || line="it wrote no version"
+      rm -rf .home .version ;;
+  esac
+  if [ -d "$file" ]; then
+    line="the folder its parts are built from"
+  elif [ ! -x "$file" ]; then
+    line="a file it builds with"
+  fi
+  # dpkg names the package of a file as PACKAGE[:ARCH]: PATH, by the path
+  # it was installed as, which a merged /usr may have moved.
+  real=$(readlink -f -- "$file")
+  package=$(dpkg-query -S "$real" "${real#/usr}" "$file" "${file#/usr}" \
+    2>/dev/null | sed -n 's/^\([^ :,]*\)[^ ]*: \/.*/\1/p' | head -n 1)
+  if [ -n "$package" ]; then
+    package="; Debian package $package $(dpkg-query -W -f='${Version}' \
+      "$package" 2>/dev/null)"
+  else
+    package="; from no Debian package"
+  fi
+  say "version: $tool: $line$package"
+}
+# The versions are told last, whatever the outcome.
+printf '%s\n' "$versions" | tr ',' '\n' >versions.asked || room
+while read -r tool flags; do
+  # shellcheck disable=SC2086 # flags are words
+  case $tool in '' | -) ;; *) version "$tool" $flags ;; esac
+done <versions.asked >versions
+trap 'cat versions' EXIT
 
 bounded "$limit" compile.log compile.log "$compile" 2>/dev/null
 status=$?
