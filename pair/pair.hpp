@@ -45,7 +45,7 @@ inline constexpr auto c = std::to_array<notation::line>({
     "  ;^",
     "}",
 });
-inline constexpr int nc = 33;
+inline constexpr int nc = static_cast<int>(c.size()) - 1;
 
 inline constexpr auto p = std::to_array<notation::line>({
     "program Couplet;^",
@@ -85,18 +85,16 @@ inline constexpr auto p = std::to_array<notation::line>({
     "      end;^",
     "end.",
 });
-inline constexpr int np = 35;
+inline constexpr int np = static_cast<int>(p.size()) - 1;
 
-// Both texts carry both tables, and couplet holds each line in a string of
-// at most 255 characters.
+// Both texts carry both tables, and the Pascal text holds each line in a
+// string, of at most 255 characters.
 static_assert(notation::holds<notation::check(c, true)>());
 static_assert(notation::holds<notation::check(p, true)>());
 static_assert(notation::longest(c) <= 255,
               "a line of c is over 255 characters");
 static_assert(notation::longest(p) <= 255,
               "a line of p is over 255 characters");
-static_assert(nc + 1 == c.size(), "nc is not the highest index of c");
-static_assert(np + 1 == p.size(), "np is not the highest index of p");
 
 // The table an operand of $ or & names; any other operand names none.
 constexpr notation::table named(char operand) {

@@ -27,6 +27,3 @@ bad_table(too_long pair/pair.hpp "\"end.\"" "\"${long}\""
           "a line of p is over 255 characters")
 bad_table(too_long_c pair/pair.hpp "\"}\"," "\"${long}\","
           "a line of c is over 255 characters")
-bad_table(nc pair/pair.hpp "nc = " "nc = 1 + " "nc is not the highest index of c")
-bad_table(np pair/pair.hpp "\"end.\"," "\"end.\", \"end.\","
-          "np is not the highest index of p")
