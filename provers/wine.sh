@@ -1,14 +1,16 @@
 #!/bin/sh
 # Usage: wine.sh PROGRAM.exe [ARGUMENT...]
 #        wine.sh --setup
-# Runs a Windows program under wine with the prefix of this checkout,
-# build/wine, which all its build trees share; never the home folder's,
-# and nothing is written under HOME. Status 77 when wine is not installed.
+# Runs a Windows program under wine with the prefix PROVER_WINEPREFIX: a
+# build names its own (the presets' trees share build/wine of the source
+# folder, another tree has one of its own), and run by hand it is that
+# build/wine. Never the home folder's, and nothing is written under HOME.
+# Status 77 when wine is not installed.
 #
 # Wine reports on standard error as it makes or updates a prefix, and a
 # run must write nothing there but the program's own: so the prefix is
 # made or updated first, apart, once for each version of wine, under a
-# lock, its report kept in build/wine/setup.log; --setup does that and no
+# lock, its report kept in the prefix's setup.log; --setup does that and no
 # more. The lock is waited for up to PROVER_SETUP_TIMEOUT seconds (900).
 # The time limits leave wine in the caller's process group, which the
 # caller can end whole.
@@ -19,8 +21,12 @@ wine=/usr/lib/wine/wine64
   CI='' "$(dirname "$0")/../tools/need.sh" /usr/lib/wine/wine64 >&2
   exit 77
 }
-build=$(cd -P "$(dirname "$0")/.." && pwd)/build || exit 1
-WINEPREFIX=$build/wine
+WINEPREFIX=${PROVER_WINEPREFIX:-$(cd -P -- "$(dirname -- "$0")/.." && pwd)/build/wine} ||
+  exit 1
+case $WINEPREFIX in
+  /*) ;;
+  *) WINEPREFIX=$PWD/$WINEPREFIX ;;
+esac
 # Wine links the prefix's folders to those of HOME and adds its programs
 # to the desktop's menus there: give it a HOME of its own, in the prefix,
 # and no menus.
@@ -32,10 +38,13 @@ version=$("$wine" --version) || exit 1
 # The server keeps the prefix's registry until it exits: wait for that.
 server=${wine%/*}/wineserver64
 [ -x "$server" ] || server=wineserver
-mkdir -p "$HOME" || exit 1
+mkdir -p -- "$HOME" 2>/dev/null || {
+  echo "wine's prefix $WINEPREFIX cannot be made here: set PROVER_WINEPREFIX to a folder that can" >&2
+  exit 1
+}
 (
   flock -w "${PROVER_SETUP_TIMEOUT:-900}" 9 || {
-    echo "waited ${PROVER_SETUP_TIMEOUT:-900} s for the lock $build/wine.lock: another run sets up $WINEPREFIX" >&2
+    echo "waited ${PROVER_SETUP_TIMEOUT:-900} s for the lock $WINEPREFIX.lock: another run sets up $WINEPREFIX" >&2
     exit 1
   }
   [ "$(cat "$WINEPREFIX/setup.version" 2>/dev/null)" = "$version" ] && exit
@@ -46,6 +55,6 @@ mkdir -p "$HOME" || exit 1
     cat "$WINEPREFIX/setup.log" >&2
     exit 1
   }
-) 9>"$build/wine.lock" || exit 1
+) 9>"$WINEPREFIX.lock" || exit 1
 [ "$*" = --setup ] && exit 0
 timeout --foreground -k 5 120 "$wine" "$@"
