@@ -1,9 +1,12 @@
-// Usage: interleave ROUNDS PROGRAM...
+// Usage: interleave ROUNDS SEED PROGRAM...
 // Times the programs interleaved: each round runs every program once, with
-// its standard output on /dev/null, and the order turns by one from round
-// to round, so drift in the machine falls on all of them alike. Prints a
-// line a program: its median time, and the medians and quartiles of its
-// per-round time over that of the first program and of the last.
+// its standard output on /dev/null, so drift in the machine falls on all
+// of them alike; each round in an order of its own, shuffled by a
+// std::mt19937 seeded with SEED, so that no program always runs right
+// after the same one. The same SEED gives the same orders with the same
+// standard library. Prints a line a program: its median time, and the
+// medians and quartiles of its per-round time over that of the first
+// program and of the last.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -13,9 +16,12 @@
 #include <chrono>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <numeric>
 #include <optional>
+#include <random>
 #include <string_view>
 #include <vector>
 
@@ -72,16 +78,18 @@ double quantile(std::vector<double> v, double q) {
 
 int main(int argc, char** argv) {
   const auto rounds_given =
-      argc < 3 ? std::nullopt : whole(argv[1], 1, kMaxRounds);
-  if (!rounds_given) {
+      argc < 4 ? std::nullopt : whole(argv[1], 1, kMaxRounds);
+  const auto seed = argc < 4 ? std::nullopt : whole(argv[2], 0, UINT32_MAX);
+  if (!rounds_given || !seed) {
     std::fprintf(stderr,
-                 "usage: interleave ROUNDS PROGRAM..., ROUNDS a whole number "
-                 "from 1 to %ld\n",
-                 kMaxRounds);
+                 "usage: interleave ROUNDS SEED PROGRAM..., ROUNDS a whole "
+                 "number from 1 to %ld, SEED one from 0 to %lu\n",
+                 kMaxRounds, static_cast<unsigned long>(UINT32_MAX));
     return 2;
   }
   const int rounds = static_cast<int>(*rounds_given);
-  const std::vector<const char*> programs(argv + 2, argv + argc);
+  std::mt19937 engine(static_cast<std::mt19937::result_type>(*seed));
+  const std::vector<const char*> programs(argv + 3, argv + argc);
   const std::size_t n = programs.size();
 
   posix_spawn_file_actions_t to_null;
@@ -91,12 +99,15 @@ int main(int argc, char** argv) {
   // A few rounds first, so that every program is in the page cache.
   std::vector<std::vector<double>> times(n);
   for (auto& t : times) t.reserve(static_cast<std::size_t>(rounds));
-  for (int round = -kWarmUp; round < rounds; ++round)
-    for (std::size_t k = 0; k < n; ++k) {
-      const std::size_t i = (k + static_cast<std::size_t>(round + kWarmUp)) % n;
+  std::vector<std::size_t> order(n);
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  for (int round = -kWarmUp; round < rounds; ++round) {
+    std::shuffle(order.begin(), order.end(), engine);
+    for (const std::size_t i : order) {
       const double t = run_once(programs[i], to_null);
       if (round >= 0) times[i].push_back(t);
     }
+  }
 
   for (std::size_t i = 0; i < n; ++i) {
     std::vector<double> first, last;

@@ -6,8 +6,10 @@
 # of the sizes of the DOS programs; needs valgrind, strace, GNU time, gcc,
 # musl-gcc, g++, fpc, and for DOS clang++ with the 32-bit headers, and for
 # the DOS peers the runners of the dos and fpc-dos provers (provers/table).
-#   bench/run.sh [ROUNDS]    ROUNDS: interleaved timing rounds, 1 to 1000000
-#                            (default 2000)
+#   [SEED=N] bench/run.sh [ROUNDS]
+# ROUNDS: interleaved timing rounds, 1 to 1000000 (default 2000); SEED:
+# the seed of their orders, 0 to 4294967295 (default 1), which it prints,
+# so that a run can be repeated.
 set -euo pipefail
 [ $# -le 1 ] || { echo "usage: bench/run.sh [ROUNDS]" >&2; exit 2; }
 root=$(CDPATH='' cd -- "$(dirname -- "$0")/.." && pwd)
@@ -21,6 +23,16 @@ esac
 if [ "$rounds" = bad ] || [ ${#rounds} -gt ${#max_rounds} ] ||
   [ "$rounds" -gt $max_rounds ]; then
   echo "usage: bench/run.sh [ROUNDS], ROUNDS a whole number from 1 to $max_rounds" >&2
+  exit 2
+fi
+seed=${SEED-1} max_seed=4294967295
+case $seed in
+  0) ;;
+  '' | *[!0123456789]* | 0*) seed=bad ;;
+esac
+if [ "$seed" = bad ] || [ ${#seed} -gt ${#max_seed} ] ||
+  [ "$seed" -gt $max_seed ]; then
+  echo "bench/run.sh: SEED must be a whole number from 0 to $max_seed" >&2
   exit 2
 fi
 
@@ -130,6 +142,8 @@ peak_kb() {
   tail -n 1 "$work/time.log"
 }
 
+echo "$rounds timing rounds, each in an order of its own, shuffled from SEED=$seed (the same SEED repeats the orders)."
+echo
 echo "| program | instructions | vs floor | write calls | heap allocations | peak RSS (kB) | wall time (µs) | vs peer | vs bare |"
 echo "|---|---:|---:|---:|---:|---:|---:|---:|---:|"
 for program in "${programs[@]}"; do
@@ -149,7 +163,7 @@ for program in "${programs[@]}"; do
   floors+=("")
 
   # One interleaved run of the peer, every row, and bare last.
-  "$work/interleave" "$rounds" "$peer" "${binaries[@]}" >"$work/times.txt"
+  "$work/interleave" "$rounds" "$seed" "$peer" "${binaries[@]}" >"$work/times.txt"
   # A row is the program's path, which may hold spaces, then its times.
   time_of() {
     awk -v b="$1" 'index($0, b " ") == 1 { print substr($0, length(b) + 2) }' \
