@@ -122,12 +122,12 @@ expect 1 "TEXT inside WORK" "^error: .*/ours/couplet-c.c is inside the work"
 
 # Only a file is read: a folder, and a pipe that would hang.
 mkfifo "$work/pipe" || exit 1
-for input in "$work/target" "$work/pipe"; do
-  loop lf "$self" "$input" "$work/inputs"
-  expect 1 "EXPECTED ${input##*/}" "^error: cannot read the file $input$"
-done
+loop lf "$self" "$work/target" "$work/inputs"
+expect 1 "EXPECTED a folder" "^error: $work/target is a folder: give a file$"
+loop lf "$self" "$work/pipe" "$work/inputs"
+expect 1 "EXPECTED a pipe" "^error: $work/pipe is not a file \\(a pipe"
 loop lf "$work/target" "$work/inputs"
-expect 1 "TEXT a folder" "^error: cannot read the file $work/target$"
+expect 1 "TEXT a folder" "^error: $work/target is a folder: give a file$"
 [ ! -e "$work/inputs" ] || fail "a refused input left a work folder"
 
 # A setting holds one number: a second line is no number.

@@ -160,7 +160,10 @@ case $work in -) work=$PWD/- ;; *) work=$(absolute "$work") ;; esac
 inside=$(realpath -m -- "$work")/
 for file in "$text" "$expected"; do
   [ "$file" = - ] && continue
-  [ -f "$file" ] && [ -r "$file" ] || fail "cannot read the file $file"
+  [ -d "$file" ] && fail "$file is a folder: give a file"
+  [ -f "$file" ] || fail "$file is not a file (a pipe, a device or nothing):" \
+    "give a file"
+  [ -r "$file" ] || fail "cannot read the file $file"
   case $(realpath -- "$file") in
     "$inside"*) fail "$file is inside the work folder $work, which is" \
       "emptied first: give a file outside it" ;;
