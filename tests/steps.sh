@@ -52,15 +52,17 @@ alive() {
 }
 
 # Two checks at once into one WORK, one of a text that closes and one of
-# one that does not: each gives its own verdict.
+# one that does not: each gives its own verdict, into a folder that one
+# of them makes as the other looks at it, and into one made before.
 sed 's/stdio/STDIO/' "$self" >"$work/other.c" || exit 1
 pairs=0
 while [ $pairs -lt 10 ]; do
-  sh "$source/tools/close-loop.sh" lf "$self" "$self" "$work/shared" \
+  shared=$work/shared-$((pairs % 5))
+  sh "$source/tools/close-loop.sh" lf "$self" "$self" "$shared" \
     >"$work/first" 2>&1 &
   first=$!
-  sh "$source/tools/close-loop.sh" lf "$work/other.c" "$self" \
-    "$work/shared" >"$work/second" 2>&1
+  sh "$source/tools/close-loop.sh" lf "$work/other.c" "$self" "$shared" \
+    >"$work/second" 2>&1
   second=$?
   wait $first
   [ $? -eq 0 ] && grep -q '^closed: lf$' "$work/first" ||
@@ -72,9 +74,12 @@ done
 
 # A run that ignores TERM is killed after the grace period, long before
 # its own 30 s; what a run leaves behind is ended with it.
-PROVER_TIMEOUT=0.5 loop stubborn "$work/loop"
-expect 5 "a run that ignores TERM" '^run failed: stubborn: timed out after 0.5 s$'
-[ -z "$(alive)" ] || fail "a run that ignores TERM lives on"
+for prover in stubborn deaf-child; do
+  PROVER_TIMEOUT=0.5 loop $prover "$work/loop"
+  expect 5 "$prover, which ignores TERM" \
+    "^run failed: $prover: timed out after 0.5 s$"
+  [ -z "$(alive)" ] || fail "$prover, which ignores TERM, lives on"
+done
 loop lingering "$work/loop" || fail "a run that leaves a process: closed expected"
 [ -z "$(alive)" ] || fail "what a run left behind lives on"
 

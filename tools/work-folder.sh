@@ -47,9 +47,12 @@ work_folder() {
     return 1
   fi
   # find names every entry, whatever its name: a name made of newlines
-  # counts too.
+  # counts too. A run puts its mark in first, so entries found beside no
+  # mark, with no mark made since, are someone else's: another run that
+  # made the folder a moment ago is not taken for them.
   if [ -d "$work_dir" ] && [ ! -e "$work_mark" ] &&
-    [ -n "$(find "$work_dir" -mindepth 1 -maxdepth 1 -print 2>&1 | head -c 1)" ]
+    [ -n "$(find "$work_dir" -mindepth 1 -maxdepth 1 ! -name .work-folder \
+      -print 2>&1 | head -c 1)" ] && [ ! -e "$work_mark" ]
   then
     printf 'error: %s holds files that %s did not make (no %s): %s\n' \
       "$work_dir" "$2" "$work_mark" \
