@@ -6,8 +6,7 @@
 # prover-cache.sh, which this reads too):
 #
 #   fpc_need TOOL...       each TOOL is there, or the runner ends with
-#                          tools/need.sh's line and status 77 (CI is
-#                          close-loop.sh's to judge, not the runner's)
+#                          tools/need.sh's line and status
 #   fpc_source COMPILER    sets version (COMPILER's), source and rtl (the
 #                          Free Pascal source of that version), or ends
 #                          the runner as fpc_need does
@@ -22,7 +21,7 @@ fpc_tools=$(dirname "$0")/../tools
 . "$(dirname "$0")/prover-cache.sh"
 
 fpc_need() {
-  CI='' "$fpc_tools/need.sh" "$@" >&2 || exit
+  "$fpc_tools/need.sh" "$@" >&2 || exit
 }
 
 fpc_source() {

@@ -74,11 +74,19 @@ done
 
 # A run that ignores TERM is killed after the grace period, long before
 # its own 30 s; what a run leaves behind is ended with it.
+# Both at once, as each waits out the grace period.
 for prover in stubborn deaf-child; do
-  PROVER_TIMEOUT=0.5 loop $prover "$work/loop"
-  expect 5 "$prover, which ignores TERM" \
-    "^run failed: $prover: timed out after 0.5 s$"
-  [ -z "$(alive)" ] || fail "$prover, which ignores TERM, lives on"
+  PROVER_TIMEOUT=0.5 PIDS=$work/$prover.pids timeout 20 sh \
+    "$source/tools/close-loop.sh" $prover "$self" "$self" "$work/$prover" \
+    >"$work/$prover.report" 2>&1 &
+done
+wait
+for prover in stubborn deaf-child; do
+  cat "$work/$prover.report"
+  grep -qx "run failed: $prover: timed out after 0.5 s" "$work/$prover.report" ||
+    fail "$prover, which ignores TERM: it did not time out"
+  [ -z "$(PIDS=$work/$prover.pids alive)" ] ||
+    fail "$prover, which ignores TERM, lives on"
 done
 loop lingering "$work/loop" || fail "a run that leaves a process: closed expected"
 [ -z "$(alive)" ] || fail "what a run left behind lives on"
@@ -148,16 +156,17 @@ fi
 mkdir -p "$work/dosbox/dos/c" && echo theirs >"$work/dosbox/dos/c/notes" &&
   echo theirs >"$work/dosbox/dos/dosbox.conf" &&
   printf '\270\000\114\315\041' >"$work/dosbox/EXIT.COM" || exit 1
-if command -v dosbox >/dev/null 2>&1; then
-  (cd "$work/dosbox" && "$source/provers/dosbox.sh" EXIT.COM) ||
-    fail "dosbox.sh: it did not run a DOS program"
-  [ "$(cat "$work/dosbox/dos/c/notes" "$work/dosbox/dos/dosbox.conf")" = \
-    "$(printf 'theirs\ntheirs')" ] && [ "$(ls -A "$work/dosbox/dos")" = \
-    "$(printf 'c\ndosbox.conf')" ] || fail "dosbox.sh changed a folder dos/"
-elif [ "${CI:-}" = true ]; then
-  fail "dosbox is not installed, and with CI=true it must be"
-else
-  echo "not tried here: dosbox.sh (dosbox is not installed)"
-fi
+# Without dosbox, need.sh says so: not tried here, or in CI a failure.
+"$source/tools/need.sh" dosbox
+case $? in
+  0)
+    (cd "$work/dosbox" && "$source/provers/dosbox.sh" EXIT.COM) ||
+      fail "dosbox.sh: it did not run a DOS program"
+    [ "$(cat "$work/dosbox/dos/c/notes" "$work/dosbox/dos/dosbox.conf")" = \
+      "$(printf 'theirs\ntheirs')" ] && [ "$(ls -A "$work/dosbox/dos")" = \
+      "$(printf 'c\ndosbox.conf')" ] || fail "dosbox.sh changed a folder dos/" ;;
+  77) ;;
+  *) fail "dosbox.sh: not tried" ;;
+esac
 [ $failed -eq 0 ] && echo "passed: every step bounded and ended, every fault in its class"
 exit $failed

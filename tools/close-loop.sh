@@ -59,7 +59,7 @@
 #                                 wrote nothing; then its standard error
 #   77  not installed: PROVER     then "skipped: WHAT (Debian packages ...)";
 #                                 CTest counts the test as skipped
-#   6   not installed: PROVER     the same with CI=true, where every prover
+#   6   not installed: PROVER     the same with CI=true, where every package
 #                                 must be installed: a failure, not a skip
 #   1   error: WHY                on standard error: the check could not be
 #                                 made (an unknown prover, a bad setting, a
@@ -182,12 +182,9 @@ missing() {
     [ $# -gt 1 ] && what="$what (Debian packages $*)"
   fi
   say "not installed: $name"
-  if [ "${CI:-}" = true ]; then
-    say "$what; with CI=true every prover must be installed"
-    exit 6
-  fi
-  say "skipped: $what"
-  exit 77
+  "$here/need.sh" --missing "$what"
+  [ $? -eq 77 ] && exit 77
+  exit 6
 }
 # A runner of provers/ that finds its tool missing exits 77 with this line
 # last.
@@ -231,7 +228,9 @@ end_group() {
 bounded() {
   rm -f .timed-out
   timed_out=""
-  setsid sh -c "$4" </dev/null >"$2" 2>"$3" 8>&- &
+  # With CI unset, a runner only reports what is missing: CI is judged
+  # here.
+  setsid env -u CI sh -c "$4" </dev/null >"$2" 2>"$3" 8>&- &
   group=$!
   setsid sh -c 'sleep "$1" && : >.timed-out && kill -s TERM -- "-$2" &&
     sleep "$3" && kill -s KILL -- "-$2"' watchdog "$1" "$group" "$grace" \

@@ -1,18 +1,26 @@
 #!/bin/sh
 # Usage: need.sh TOOL...
 #        need.sh --package TOOL
+#        need.sh --missing WHAT
 # Returns 0 when every TOOL is there: a command on PATH, or a file given by
 # its absolute path. Otherwise it names the first one missing, with its
 # Debian package from tools/table, in the line
 #   skipped: TOOL is not installed (Debian package PACKAGE)
 # and returns 77, which the tests pass on so that CTest shows a skip. CI
 # installs every package, so where CI=true a missing tool is a failure:
-# the line says so instead, and the status is 1.
+# the line says so instead, and the status is 1. This is the one place
+# that rule is made: --missing WHAT applies it to a WHAT of the caller's
+# ("X is not installed (Debian package P)"), and whatever judges CI calls
+# it. What runs under a judge of its own (a runner of provers/ under
+# close-loop.sh, which runs its steps with CI unset) only reports.
 # With --package, it prints TOOL's package, whether TOOL is there or not;
 # where no row of tools/table has it, it says so on standard error, and
 # the status is 1.
 set -u
-usage() { echo "usage: need.sh TOOL... | need.sh --package TOOL" >&2; exit 2; }
+usage() {
+  echo "usage: need.sh TOOL... | need.sh --package TOOL | need.sh --missing WHAT" >&2
+  exit 2
+}
 [ $# -ge 1 ] || usage
 here=$(dirname "$0")
 
@@ -32,6 +40,20 @@ package() {
   done
 }
 
+# missing WHAT: skipped, or with CI=true a failure.
+missing() {
+  if [ "${CI:-}" = true ]; then
+    echo "$1; with CI=true every package must be installed"
+    exit 1
+  fi
+  echo "skipped: $1"
+  exit 77
+}
+
+if [ "$1" = --missing ]; then
+  [ $# -eq 2 ] || usage
+  missing "$2"
+fi
 if [ "$1" = --package ]; then
   [ $# -eq 2 ] || usage
   name=$(package "$2")
@@ -48,11 +70,5 @@ for tool in "$@"; do
     *) command -v "$tool" >/dev/null 2>&1 && continue ;;
   esac
   name=$(package "$tool")
-  what="$tool is not installed (Debian package ${name:-unknown: add it to tools/table})"
-  if [ "${CI:-}" = true ]; then
-    echo "$what; with CI=true every package must be installed"
-    exit 1
-  fi
-  echo "skipped: $what"
-  exit 77
+  missing "$tool is not installed (Debian package ${name:-unknown: add it to tools/table})"
 done

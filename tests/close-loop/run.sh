@@ -103,19 +103,17 @@ echo "--- status $got"
 # A prover of provers/table may be missing here; a stand-in never is.
 if [ "$got" -eq 77 ] && [ "$status" -ne 77 ] &&
   ! grep -q "^$prover *|" "$here/provers"; then
-  [ "$ci" = true ] &&
-    { echo "$prover is not installed, and with CI=true it must be"; exit 1; }
-  echo "skipped: $(sed -n 's/^skipped: //p' "$work/report")"
-  exit 77
+  CI=$ci "$source/tools/need.sh" --missing \
+    "$(sed -n 's/^skipped: //p' "$work/report")"
+  exit
 fi
 # A case that hides one tool of a real runner skips where another of its
 # tools is missing here already.
 if [ "$got" -eq 77 ] && [ "$status" -eq 77 ] && [ "$another" != - ] &&
   ! sed 1d "$work/report" | grep -Eq -- "$another"; then
-  [ "$ci" = true ] &&
-    { echo "expected a later line that matches: $another"; exit 1; }
-  echo "skipped: $(sed -n 's/^skipped: //p' "$work/report")"
-  exit 77
+  CI=$ci "$source/tools/need.sh" --missing \
+    "$(sed -n 's/^skipped: //p' "$work/report"), which the case needs"
+  exit
 fi
 failed=0
 [ "$got" -eq "$status" ] || { echo "expected status $status"; failed=1; }
