@@ -16,7 +16,16 @@ macro(couplet_program program text language partner dos_file)
   list(APPEND languages ${language})
   list(APPEND partners ${partner})
   list(APPEND dos_files ${dos_file})
-  file(SIZE ${CMAKE_CURRENT_LIST_DIR}/../texts/${text} text_size)
+  # A text not yet checked in has no size: its test says to check in what
+  # the program writes. A text that changes configures again.
+  set(text_file ${CMAKE_CURRENT_LIST_DIR}/../texts/${text})
+  set(text_size 0)
+  if(EXISTS ${text_file})
+    file(SIZE ${text_file} text_size)
+  endif()
+  if(NOT CMAKE_SCRIPT_MODE_FILE)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${text_file})
+  endif()
   list(APPEND sizes ${text_size})
 endmacro()
 

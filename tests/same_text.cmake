@@ -5,6 +5,11 @@ execute_process(COMMAND ${RUNNER} ${PROGRAM} OUTPUT_FILE ${OUT} ERROR_VARIABLE e
 if(NOT status EQUAL 0 OR NOT errors STREQUAL "")
   message(FATAL_ERROR "${PROGRAM} ended with ${status}: ${errors}")
 endif()
+# A new program's text is checked in from what it writes.
+if(NOT EXISTS ${EXPECTED})
+  message(FATAL_ERROR "there is no ${EXPECTED}: if ${OUT}, which "
+          "${PROGRAM} wrote, is its text, check it in there")
+endif()
 execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${OUT} ${EXPECTED}
                 RESULT_VARIABLE differs)
 if(differs)
