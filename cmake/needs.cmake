@@ -46,14 +46,22 @@ function(couplet_package tool out)
 endfunction()
 
 # The one message: stops configure with "WHAT: install the Debian package
-# PACKAGE", and ADVICE after it where given.
+# PACKAGE", and ADVICE after it where given; where PACKAGE is installed,
+# installing it is no advice, and the message says so instead.
 function(couplet_stop what package)
+  execute_process(COMMAND dpkg-query -W "-f=\${Status}" ${package}
+                  OUTPUT_VARIABLE state ERROR_QUIET)
+  if(state MATCHES "ok installed")
+    message(FATAL_ERROR "${what}: the Debian package ${package} is installed, "
+                        "but does not bring it here")
+  endif()
   message(FATAL_ERROR "${what}: install the Debian package ${package}${ARGN}")
 endfunction()
 
 # Sets VAR to the command TOOL found on PATH, or to TOOL where it is a file
 # that exists (an absolute path); otherwise stops configure with
-# "WHO needs TOOL: install the Debian package PACKAGE", the package given
+# "WHO needs TOOL: install the Debian package PACKAGE" (where PACKAGE is
+# installed already, that it does not bring TOOL), the package given
 # after WHO where another table names it (cmake/cpus), else tools/table's.
 function(couplet_need var tool who)
   if(IS_ABSOLUTE "${tool}")

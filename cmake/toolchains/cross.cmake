@@ -5,9 +5,9 @@ include(${CMAKE_CURRENT_LIST_DIR}/../cpus.cmake)
 couplet_cpu(arch "${COUPLET_CPU}")
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES COUPLET_CPU)
 set(CMAKE_SYSTEM_NAME Linux)
-set(CMAKE_SYSTEM_PROCESSOR ${COUPLET_CPU_GNU})
+set(triplet ${COUPLET_CPU_GNU})
+string(REGEX REPLACE "-.*" "" CMAKE_SYSTEM_PROCESSOR ${triplet})
 
-set(triplet ${COUPLET_CPU_GNU}-linux-gnu)
 couplet_need(CMAKE_CXX_COMPILER ${triplet}-g++ "the ${COUPLET_CPU} build"
              ${COUPLET_CPU_COMPILER})
 set(CMAKE_FIND_ROOT_PATH /usr/${triplet})
