@@ -3,7 +3,8 @@
 # Installs with apt-get the Debian packages of tools/packages.sh that are
 # not installed yet, after apt-get update; with base, only those without
 # which the build cannot configure and the tests cannot build. Run it as
-# root, from any folder. -y answers apt-get's question, as CI needs.
+# root (with sudo, or as root itself), from any folder; as another user it
+# only says what is missing. -y answers apt-get's question, as CI needs.
 set -u
 usage() { echo "usage: install.sh [-y] [base]" >&2; exit 2; }
 yes="" which=""
@@ -26,6 +27,10 @@ if [ -z "$missing" ]; then
   exit 0
 fi
 echo "install:$missing"
+if [ "$(id -u)" -ne 0 ]; then
+  echo "install: apt-get installs as root only: run sudo $0 $*, or run it as root" >&2
+  exit 1
+fi
 apt-get update || exit 1
 # shellcheck disable=SC2086 # one word a package
 DEBIAN_FRONTEND=noninteractive apt-get install $yes --no-install-recommends \
