@@ -6,7 +6,9 @@
 # in BIN/ (its preset sets CMAKE_INSTALL_BINDIR), the manual and the
 # licence as DOS texts in DOC/COUPLET/, and for DOS the package's
 # description in APPINFO/COUPLET.LSM.
-set(COUPLET_MAINTAINER "The couplet project <couplet@example.org>"
+# A placeholder: package.cmake warns where a .deb would carry it.
+set(COUPLET_PLACEHOLDER_MAINTAINER "The couplet project <couplet@example.org>")
+set(COUPLET_MAINTAINER "${COUPLET_PLACEHOLDER_MAINTAINER}"
     CACHE STRING "Who maintains the package and signs its changelog: Name <address>")
 if(NOT COUPLET_MAINTAINER MATCHES "^[^<>]+ <[^<>@ ]+@[^<>@ ]+>$")
   # Dropped from the cache, so that the next configure starts from the

@@ -56,6 +56,11 @@ set(CPACK_PACKAGE_FILE_NAME ${COUPLET_ARCHIVE})
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 if(DEB IN_LIST COUPLET_PACKAGES)
+  if(COUPLET_MAINTAINER STREQUAL COUPLET_PLACEHOLDER_MAINTAINER)
+    message(WARNING "the .deb names the placeholder maintainer "
+            "\"${COUPLET_MAINTAINER}\": configure with "
+            "-DCOUPLET_MAINTAINER=\"Your Name <you@example.org>\" to sign it")
+  endif()
   include(${PROJECT_SOURCE_DIR}/cmake/cpus.cmake)
   # The triplet that CMake found the compiler's libraries by.
   couplet_cpu(gnu ${CMAKE_LIBRARY_ARCHITECTURE})
