@@ -46,7 +46,7 @@ for block in "$work"/block*.sh; do
   (cd "$work/demo" && sh "$block") >"$block.out" 2>&1
   status=$?
   # What proved a loop is told after its outcome.
-  last=$(grep -v '^version: ' "$block.out" | tail -n 1)
+  last=$(grep -Ev '^(version|time): ' "$block.out" | tail -n 1)
   if [ $status -ne 0 ] || { [ "$last" != closed ] && [ "${last#closed: }" = "$last" ]; }; then
     wrong "this block of $readme ended with status $status:" "$block" "$block.out"
   fi

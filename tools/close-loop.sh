@@ -39,7 +39,8 @@
 #
 # Once the prover's tools are there and set up, the report ends with what
 # proved it: a line "version: TOOL: LINE; Debian package PACKAGE VERSION"
-# for each tool of its row's versions field. LINE is the first line that
+# for each tool of its row's versions field, then "time: compile S s, run
+# S s", the seconds of the check's own work. LINE is the first line that
 # the tool writes when asked, cut short; the package, from dpkg, is the
 # one the tool's file comes from, which names the build that LINE may
 # hide. With --compile, PROVER_VERSIONS gives the field (say "gcc
@@ -352,10 +353,19 @@ while read -r tool flags; do
   # shellcheck disable=SC2086 # flags are words
   case $tool in '' | -) ;; *) version "$tool" $flags ;; esac
 done <versions.asked >versions
-trap 'cat versions' EXIT
+# seconds_from START END: END - START, to the hundredth.
+seconds_from() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", b - a }'; }
+# The time of the row's own work, its compile and its run, in seconds,
+# not of its waits for a lock or a set-up: told last.
+now() { date +%s.%N; }
+took=""
+trap 'cat versions; [ -z "$took" ] || say "time: $took"' EXIT
 
+began=$(now)
 bounded "$limit" compile.log compile.log "$compile" 2>/dev/null
 status=$?
+compiled=$(now)
+took="compile $(seconds_from "$began" "$compiled") s"
 if [ $status -ne 0 ]; then
   [ $status -eq 77 ] && [ -n "$(skip_line compile.log)" ] &&
     missing "$(skip_line compile.log)"
@@ -367,8 +377,10 @@ if [ $status -ne 0 ]; then
   exit 4
 fi
 
+began=$(now)
 bounded "$limit" output run.log "$run" 2>/dev/null
 status=$?
+took="$took, run $(seconds_from "$began" "$(now)") s"
 room
 if [ -n "$timed_out" ]; then
   say "run failed: $name: timed out after $limit s"
