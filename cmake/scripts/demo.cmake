@@ -1,6 +1,9 @@
 # Runs each program and keeps its text in OUT, then compiles each text with
-# every prover of its language and tells whether the loop closes. Each
-# row's report is kept in OUT/loops/TEXT.PROVER.log. Fails when a loop
+# every prover of its language and tells whether the loop closes. The rows
+# run at once, by tools/rows.sh, as many at a time as there are cores (or
+# PROVER_JOBS), each prover's one-off set-up first; the table shows them
+# in its own order. Each row's report is kept in OUT/loops/TEXT.PROVER.log,
+# and what it ran in OUT/loops/TEXT.PROVER/. Fails when a loop
 # does not close, or the check could not be made, naming the outcomes and
 # showing the first lines of each failing row's report; a prover that is
 # not installed is no failure, but with CI=true, where close-loop.sh fails
@@ -27,6 +30,44 @@ file(MAKE_DIRECTORY ${OUT}/loops)
 # standard error, which is kept with the report): the check was not made.
 set(outcomes closed differs "does not compile" "run failed" "not installed"
     error)
+# The rows, and the set-ups that rows of theirs wait for. A report left
+# from a run before is no row's outcome: each goes first.
+set(setup_args "")
+set(row_args "")
+set(setups 0)
+foreach(text language partner IN ZIP_LISTS texts languages partners)
+  list(FIND programs ${partner} k)
+  list(GET texts ${k} expected)
+  foreach(prover IN LISTS provers_${language})
+    if(NOT prover_setup_${prover} STREQUAL "-"
+       AND NOT DEFINED set_up_${prover})
+      set(set_up_${prover} yes)
+      math(EXPR setups "${setups} + 1")
+      list(APPEND setup_args --setup ${prover} ${OUT}/loops/setup.${prover}
+           ${OUT}/loops/setup.${prover}.log)
+    endif()
+    set(work ${OUT}/loops/${text}.${prover})
+    file(REMOVE ${work}.log)
+    list(APPEND row_args ${prover} ${OUT}/${text} ${OUT}/${expected} ${work}
+         ${work}.log)
+  endforeach()
+endforeach()
+# Its standard error, how far it has got, is the user's.
+execute_process(COMMAND sh ${COUPLET_TOOLS}/rows.sh ${setup_args} ${row_args}
+                OUTPUT_VARIABLE statuses RESULT_VARIABLE status)
+string(REGEX MATCHALL "[^\n]+" statuses "${statuses}")
+list(LENGTH statuses ended)
+list(LENGTH row_args checks)
+math(EXPR checks "${checks} / 5 + ${setups}")
+if(NOT status EQUAL 0 OR NOT ended EQUAL checks)
+  message(FATAL_ERROR "${COUPLET_TOOLS}/rows.sh ended with status ${status} "
+                      "and ${ended} of ${checks} outcomes: the rows were "
+                      "not all checked")
+endif()
+if(setups GREATER 0)
+  list(SUBLIST statuses ${setups} -1 statuses)
+endif()
+
 set(failed 0)
 set(failures "")
 set(missing "")
@@ -34,16 +75,14 @@ set(rows 0)
 message("")
 message("text          prover             result")
 message("------------  -----------------  ----------------")
-foreach(text language partner IN ZIP_LISTS texts languages partners)
-  list(FIND programs ${partner} k)
-  list(GET texts ${k} expected)
+foreach(text language IN ZIP_LISTS texts languages)
   foreach(prover IN LISTS provers_${language})
-    set(log ${OUT}/loops/${text}.${prover}.log)
-    execute_process(
-      COMMAND sh ${COUPLET_TOOLS}/close-loop.sh ${prover}
-              ${OUT}/${text} ${OUT}/${expected} ${OUT}/loops/${text}.${prover}
-      OUTPUT_VARIABLE report ERROR_VARIABLE report RESULT_VARIABLE status)
-    file(WRITE ${log} "${report}")
+    # The row's status, and its report, with its standard error.
+    list(GET statuses ${rows} status)
+    set(report "")
+    if(EXISTS ${OUT}/loops/${text}.${prover}.log)
+      file(READ ${OUT}/loops/${text}.${prover}.log report)
+    endif()
     # The report's first line starts with the outcome's word.
     string(REGEX MATCH "^[^:\n]*" result "${report}")
     if(NOT result IN_LIST outcomes)
