@@ -10,6 +10,14 @@
 # the outcomes and naming the folder of the reports, and give the install
 # line, or none, as the case has it: only packages not installed, with
 # sudo only where it is needed and there.
+#
+# The rows run at once, no more at a time than PROVER_JOBS, each prover's
+# set-up first: the stand-ins meet, count-a, count-b and waits close only
+# so. Whatever order they end in, the table shows them in its own, each
+# with its own outcome; before it, lines tell how far the demo has got,
+# the last that every row is done. Then Ctrl-C, as a terminal sends it to
+# the demo's process group, while rows and a set-up hang, must end them
+# all, leave nothing running and fail the demo.
 set -u
 [ $# -ge 2 ] || { echo "usage: demo.sh WORK PROGRAM=PATH..." >&2; exit 2; }
 work=$1
@@ -24,7 +32,9 @@ rm -rf "$work" && mkdir -p "$work" || exit 1
 # setting: words, or -: CI=true and PROVER_TIMEOUT=abc are set for the
 #   demo; id=N makes id -u say N, sudo puts a sudo on PATH; taken=NAME
 #   makes the work folder loops/NAME someone else's, which close-loop.sh
-#   refuses: an error of the checker for that row alone
+#   refuses: an error of the checker for that row alone; jobs=N sets
+#   PROVER_JOBS=N, and no more rows of count-a and count-b may have run
+#   at once
 # provers: the rows of the table, in that order
 # counts: the demo's line "ROWS rows: COUNTS; each row's report is in ..."
 # failed: the demo's line that it failed, or -: it must pass
@@ -34,6 +44,8 @@ rm -rf "$work" && mkdir -p "$work" || exit 1
 # install: the install line, or -: there must be none
 #
 # A bad PROVER_TIMEOUT stops every row, so that case has none that closes.
+# The rows of bad-setup and setup-77 run though their set-ups fail, and
+# each tells its own outcome; at-once needs two cores.
 cases=$(cat <<'EOF' | "$source/tools/table.sh" - 7
 # case  | setting            | provers              | counts                               | failed                                 | rows | install
 differs | -                  | lf                   | 2 rows: closed 1, differs 1          | 1 of 2 rows failed: differs 1          | self.c lf closed, couplet-c.c lf differs | -
@@ -46,6 +58,10 @@ timeout | PROVER_TIMEOUT=abc | lf                   | 2 rows: error 2           
 passing | id=0               | gcc absent no-runner | 6 rows: closed 2, not installed 4    | -                                      | self.c gcc closed, couplet-c.c gcc closed, self.c absent not installed (absent-cc), couplet-c.c no-runner not installed (coreutils frob) | To install what is missing: apt-get install absent-cc frob
 sudo    | id=1000 sudo       | absent no-runner     | 4 rows: not installed 4              | -                                      | self.c no-runner not installed (coreutils frob) | To install what is missing: sudo apt-get install absent-cc frob
 no-sudo | id=1000            | absent no-runner     | 4 rows: not installed 4              | -                                      | self.c no-runner not installed (coreutils frob) | To install what is missing, as root: apt-get install absent-cc frob
+at-once | -                  | meet                 | 2 rows: closed 2                     | -                                      | self.c meet closed, couplet-c.c meet closed | -
+jobs    | jobs=2             | meet count-a count-b | 6 rows: closed 6                     | -                                      | self.c count-a closed, couplet-c.c meet closed, couplet-c.c count-b closed | -
+set-up  | -                  | gcc waits            | 4 rows: closed 4                     | -                                      | self.c waits closed, couplet-c.c waits closed | -
+set-ups | id=0               | bad-setup gcc setup-77 | 6 rows: closed 2, not installed 2, error 2 | 2 of 6 rows failed: error 2 | self.c bad-setup error, self.c gcc closed, couplet-c.c bad-setup error | To install what is missing: apt-get install frob
 EOF
 ) || exit 1
 
@@ -94,22 +110,55 @@ $(sed -n '1,3p' "$out/loops/$1.$2.log")" awk '
     }' "$log"
 }
 
+# order: 0 when the table of LOG shows each text of the programs, with
+# each prover of its language in the order of the case's table.
+order() {
+  for text in self.c couplet-c.c couplet.pas; do
+    case $text in *.c) language=c ;; *) language=pascal ;; esac
+    "$source/tools/table.sh" "$out/table" 8 |
+      awk -F'|' -v text="$text" -v language="$language" \
+        '$2 == language { print text, $1 }'
+  done >"$out/order"
+  awk '/^------------  / { on = 1; next } on && $0 == "" { exit }
+    on { print $1, $2 }' "$log" | cmp -s - "$out/order"
+}
+# progress ROWS: 0 when LOG tells how far the demo has got, before the
+# table: lines "rows: DONE of ROWS done", then "; running longest: ROW,
+# N s" while any runs, DONE never going back, the last with all ROWS.
+progress() {
+  total=$1 awk '
+    BEGIN { rows = ENVIRON["total"]; done = -1 }
+    /^text  / { table = 1 }
+    /^rows: / {
+      form = "^rows: [0-9]+ of " rows " done(; running longest: .+, [0-9]+ s)?$"
+      if (table || $0 !~ form || $2 + 0 < done) { bad = 1; exit }
+      done = $2 + 0; last = $0
+    }
+    END { exit bad || last != "rows: " rows " of " rows " done" }' "$log"
+}
+
 failed=0 skipped=""
 while IFS='|' read -r case setting provers counts failed_line rows install; do
-  # Where a sudo is installed, no case can be without one.
+  # Where a sudo is installed, no case can be without one; on one core,
+  # no two rows run at once.
   if [ "$case" = no-sudo ] && command -v sudo >/dev/null 2>&1; then
-    skipped="$skipped $case"
+    skipped="$skipped; $case, as sudo is installed"
+    continue
+  fi
+  if [ "$case" = at-once ] && [ "$(nproc)" -lt 2 ]; then
+    skipped="$skipped; $case, on one core"
     continue
   fi
   out=$work/$case
   log=$out/log
   mkdir "$out" "$out/bin" || exit 1
-  ci="" timeout=""
+  ci="" timeout="" jobs=""
   for word in $setting; do
     case $word in
       -) ;;
       CI=true) ci=true ;;
       PROVER_TIMEOUT=*) timeout=${word#*=} ;;
+      jobs=*) jobs=${word#*=} ;;
       id=*) printf '#!/bin/sh\necho %s\n' "${word#id=}" >"$out/bin/id" ;;
       sudo) printf '#!/bin/sh\nexit 1\n' >"$out/bin/sudo" ;;
       taken=*) mkdir -p "$out/loops/${word#taken=}" &&
@@ -122,9 +171,10 @@ while IFS='|' read -r case setting provers counts failed_line rows install; do
       "$here/demo-provers"
   done >"$out/table"
   (
-    unset CI PROVER_TIMEOUT
+    unset CI PROVER_TIMEOUT PROVER_JOBS
     [ -n "$ci" ] && export CI=true
     [ -n "$timeout" ] && export PROVER_TIMEOUT="$timeout"
+    [ -n "$jobs" ] && export PROVER_JOBS="$jobs"
     PATH=$out/bin:$PATH PROVER_TABLE=$out/table cmake "$@" -D OUT="$out" \
       -P "$source/cmake/scripts/demo.cmake"
   ) </dev/null >"$log" 2>&1
@@ -144,6 +194,13 @@ while IFS='|' read -r case setting provers counts failed_line rows install; do
     ! grep -q 'To install' "$log" || bad="$bad; an install line"
   else
     grep -Fqx "$install" "$log" || bad="$bad; no line \"$install\""
+  fi
+  order || bad="$bad; the table's rows not in the order of its texts and provers"
+  progress "${counts%% *}" || bad="$bad; no line, or a wrong one, of how far it has got"
+  if [ -n "$jobs" ]; then
+    most=$(sort -n "$out/loops/cache/at-once" 2>/dev/null | tail -n 1)
+    [ "${most:-0}" -ge 1 ] && [ "$most" -le "$jobs" ] ||
+      bad="$bad; ${most:-no} rows of count-a and count-b at once, with PROVER_JOBS=$jobs"
   fi
   while read -r text prover result; do
     report=$out/loops/$text.$prover.log
@@ -173,5 +230,85 @@ ROWS
 done <<EOF
 $cases
 EOF
+
+# Ctrl-C: INT to the demo's process group, as a terminal sends it, once
+# the rows of gcc are done, those of hang run, and the set-up of
+# hang-setup runs while its rows wait for it. The demo works in OUT, so
+# that whatever is left of it is found there. An asynchronous command of
+# a script starts with INT ignored: env gives it back.
+out=$(cd -P -- "$work" && pwd)/interrupt log=$out/log
+mkdir "$out" || exit 1
+for prover in gcc hang hang-setup; do
+  grep -h "^$prover *|" "$source/provers/table" "$here/demo-provers"
+done >"$out/table"
+(
+  cd "$out" || exit 1
+  unset CI PROVER_TIMEOUT
+  # Room for the set-up and the rows that hang, and for the others.
+  PROVER_JOBS=4 PROVER_TABLE=$out/table exec setsid env --default-signal=INT \
+    cmake "$@" -D OUT="$out" -P "$source/cmake/scripts/demo.cmake"
+) </dev/null >"$log" 2>&1 &
+demo=$!
+# in_out: the processes that work in OUT, one look at /proc.
+in_out() {
+  find /proc -mindepth 2 -maxdepth 2 -name cwd -printf '%h %l\n' 2>/dev/null |
+    out=$out awk '{
+      dir = substr($0, length($1) + 2); out = ENVIRON["out"]
+      if (dir == out || index(dir, out "/") == 1) print substr($1, 7)
+    }'
+}
+# A line told while no row ends, 2 s or more after the last did.
+told='^rows: 2 of 6 done; running longest: the set-up of hang-setup, ([2-9]|[1-9][0-9]+) s$'
+tenths=0
+while ! grep -Eq "$told" "$log" && kill -0 $demo 2>/dev/null &&
+  [ $tenths -lt 600 ]; do
+  sleep 0.1
+  tenths=$((tenths + 1))
+done
+bad=""
+grep -Eq "$told" "$log" ||
+  bad="; no line \"rows: 2 of 6 done; running longest: the set-up of hang-setup, N s\", N from 2"
+kill -s INT -- -$demo 2>/dev/null
+tenths=0
+while kill -0 $demo 2>/dev/null && [ $tenths -lt 300 ]; do
+  sleep 0.1
+  tenths=$((tenths + 1))
+done
+if kill -0 $demo 2>/dev/null; then
+  bad="$bad; it ran on for 30 s after INT"
+  kill -s KILL -- -$demo 2>/dev/null
+fi
+wait $demo
+got=$?
+[ $got -ne 0 ] || bad="$bad; its status was 0"
+# What it started has 20 s to end, the TERM and KILL of each step.
+end=$(($(date +%s) + 20))
+while [ -n "$(in_out)" ] && [ "$(date +%s)" -lt $end ]; do
+  sleep 0.1
+done
+left=$(in_out)
+if [ -n "$left" ]; then
+  # shellcheck disable=SC2086 # one word a process
+  bad="$bad; left running: $(ps -o pid=,args= -p "$(echo $left | tr ' ' ,)" |
+    awk '{ printf "%s%s", sep, $0; sep = "; " }')"
+  # shellcheck disable=SC2086
+  kill -s KILL $left 2>/dev/null
+fi
+for report in self.c.hang couplet-c.c.hang setup.hang-setup; do
+  head -n 1 "$out/loops/$report.log" 2>/dev/null |
+    grep -q "^interrupted: ${report##*.}: the check was not made$" ||
+    bad="$bad; $out/loops/$report.log does not start with its interruption"
+done
+for report in self.c.hang-setup couplet-c.c.hang-setup; do
+  [ ! -e "$out/loops/$report.log" ] ||
+    bad="$bad; the row $report began before its set-up ended"
+done
+! grep -q '^text  ' "$log" || bad="$bad; a table, as if the rows were done"
+if [ -n "$bad" ]; then
+  echo "demo, interrupted: ${bad#; }; it wrote:"
+  cat "$log"
+  failed=1
+fi
+
 [ $failed -eq 0 ] || exit 1
-echo "demo: each outcome counted, failing rows shown with their reasons, and the status right${skipped:+; not run, as sudo is installed:$skipped}"
+echo "demo: each outcome counted, failing rows shown with their reasons, the rows at once in the table's order, with how far it has got, and the status right; Ctrl-C ended every row${skipped:+; not run$skipped}"
