@@ -121,7 +121,7 @@ progress() {
 # it has made its group, is there.
 lives() {
   eval "pid=\$pid_$1"
-  kill -0 -- "-$pid" 2>/dev/null || kill -0 "$pid" 2>/dev/null
+  kill -s 0 -- "-$pid" 2>/dev/null || kill -s 0 "$pid" 2>/dev/null
 }
 # each STATE COMMAND: COMMAND N for each check N in STATE.
 each() {
