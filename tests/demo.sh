@@ -76,7 +76,9 @@ shown() {
       return sub(/^ +/, "", s)
     }
     { s = $0 }
-    field(ENVIRON["text"]) && field(ENVIRON["prover"]) && s == ENVIRON["result"] {
+    # After the result, where the row names them, what proved it.
+    field(ENVIRON["text"]) && field(ENVIRON["prover"]) &&
+      (s == ENVIRON["result"] || index(s, ENVIRON["result"] "  ") == 1) {
       found = 1
     }
     END { exit !found }' "$log"
@@ -202,6 +204,24 @@ while IFS='|' read -r case setting provers counts failed_line rows install; do
     [ "${most:-0}" -ge 1 ] && [ "$most" -le "$jobs" ] ||
       bad="$bad; ${most:-no} rows of count-a and count-b at once, with PROVER_JOBS=$jobs"
   fi
+  # The record, read back whole: a row for each of the table's, each
+  # text's hash that of the text, and what proved gcc named.
+  record=$(cmake -D FILE="$out/record.json" -P "$here/record.cmake" 2>&1) ||
+    bad="$bad; the record $out/record.json does not read back: $record"
+  printf '%s\n' "$record" | sed -n 1p | grep -Eq "^date [0-9-]+T[0-9:]+Z rows ${counts%% *}$" ||
+    bad="$bad; the record has not ${counts%% *} rows and a date"
+  while read -r text sha256 prover outcome seconds versions; do
+    [ "$sha256" = "$(sha256sum <"$out/$text" | cut -d' ' -f1)" ] ||
+      bad="$bad; the record's hash of $text is not sha256sum's"
+    if [ "$prover.$outcome" = gcc.closed ]; then
+      [ "$versions" -ge 1 ] && [ "$seconds" != null ] ||
+        bad="$bad; the record names no version or time of gcc"
+      grep -Eq "^$text +gcc +closed +gcc-[0-9]+ [0-9]" "$log" ||
+        bad="$bad; the row of gcc names no Debian package"
+    fi
+  done <<RECORD
+$(printf '%s\n' "$record" | sed 1d)
+RECORD
   while read -r text prover result; do
     report=$out/loops/$text.$prover.log
     [ -s "$report" ] || bad="$bad; no report $report"
