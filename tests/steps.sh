@@ -15,32 +15,7 @@ work=$1
 # A second run of the same test waits for the first.
 work_folder "$work" steps.sh 120 || exit 1
 work=$work_dir
-PROVER_TABLE=$source/tests/close-loop/provers PIDS=$work/pids
-export PROVER_TABLE PIDS
-unset PROVER_CACHE PROVER_TIMEOUT PROVER_SETUP_TIMEOUT
-self=$source/texts/self.c
-# loop [PROVER [TEXT [EXPECTED]]] FOLDER: close-loop.sh into FOLDER, with
-# the stand-in that writes its text, on self.c, unless others are given.
-loop() {
-  case $# in
-    1) set -- lf "$self" "$self" "$1" ;;
-    2) set -- "$1" "$self" "$self" "$2" ;;
-    3) set -- "$1" "$2" "$self" "$3" ;;
-  esac
-  # A check that hangs is a fault too: bounded here, it gives 124.
-  timeout 20 sh "$source/tools/close-loop.sh" "$@" >"$work/report" 2>&1
-  status=$?
-  cat "$work/report"
-  return $status
-}
-failed=0
-fail() { echo "FAILED: $*"; failed=1; }
-# expect STATUS WHAT PATTERN: the last loop gave STATUS, and its report a
-# line that matches PATTERN.
-expect() {
-  [ "$status" -eq "$1" ] || fail "$2: status $1 expected, not $status"
-  grep -Eq -- "$3" "$work/report" || fail "$2: no line that matches: $3"
-}
+. "$source/tests/close-loop/checks.sh"
 # alive: the processes of PIDS that still run; one that has ended and
 # waits to be reaped does not.
 alive() {

@@ -1,12 +1,12 @@
 #!/bin/sh
 # Usage: work-folders.sh WORK
 # close-loop.sh works only in a folder of its own, and changes nothing of
-# a user's. In WORK: a folder that holds a
-# file of someone else's is refused and left as it is, whatever the
-# file's name, and so are a file and a link; a folder it made before is
-# emptied and reused, and so is an empty one; names that a shell may take
-# for something else are folders like any other. TEXT and EXPECTED are
-# files outside WORK, and a setting is refused on one line.
+# a user's. In WORK: a folder that holds a file of someone else's is
+# refused and left as it is, whatever the file's name, and so are a file
+# and a link; a folder it made before is emptied and reused, and so is an
+# empty one; names that a shell may take for something else are folders
+# like any other. TEXT and EXPECTED are files outside WORK, and a setting
+# is refused on one line.
 set -u
 unset CDPATH
 [ $# -eq 1 ] || { echo "usage: work-folders.sh WORK" >&2; exit 2; }
@@ -16,40 +16,7 @@ work=$1
 # A second run of the same test waits for the first.
 work_folder "$work" work-folders.sh 120 || exit 1
 work=$work_dir
-PROVER_TABLE=$source/tests/close-loop/provers PIDS=$work/pids
-export PROVER_TABLE PIDS
-unset PROVER_CACHE PROVER_TIMEOUT PROVER_SETUP_TIMEOUT
-self=$source/texts/self.c
-# loop [PROVER [TEXT [EXPECTED]]] FOLDER: close-loop.sh into FOLDER, with
-# the stand-in that writes its text, on self.c, unless others are given.
-loop() {
-  case $# in
-    1) set -- lf "$self" "$self" "$1" ;;
-    2) set -- "$1" "$self" "$self" "$2" ;;
-    3) set -- "$1" "$2" "$self" "$3" ;;
-  esac
-  # A check that hangs is a fault too: bounded here, it gives 124.
-  timeout 20 sh "$source/tools/close-loop.sh" "$@" >"$work/report" 2>&1
-  status=$?
-  cat "$work/report"
-  return $status
-}
-failed=0
-fail() { echo "FAILED: $*"; failed=1; }
-# expect STATUS WHAT PATTERN: the last loop gave STATUS, and its report a
-# line that matches PATTERN.
-expect() {
-  [ "$status" -eq "$1" ] || fail "$2: status $1 expected, not $status"
-  grep -Eq -- "$3" "$work/report" || fail "$2: no line that matches: $3"
-}
-# alive: the processes of PIDS that are still running.
-alive() {
-  [ -f "$PIDS" ] || return 0
-  while read -r pid; do
-    kill -s 0 "$pid" 2>/dev/null && echo "$pid"
-  done <"$PIDS"
-  rm -f "$PIDS"
-}
+. "$source/tests/close-loop/checks.sh"
 
 mkdir "$work/theirs" && echo "their notes" >"$work/theirs/notes" || exit 1
 loop "$work/theirs"

@@ -1,0 +1,38 @@
+#!/bin/sh
+# Sourced by the tests of close-loop.sh that work in a folder, after
+# source (the source tree) and work (its folder) are set:
+#   loop [PROVER [TEXT [EXPECTED]]] FOLDER
+#                          close-loop.sh into FOLDER, its report in
+#                          $work/report and shown, its status in status
+#   fail WHAT              the test has failed, for WHAT
+#   expect STATUS WHAT PATTERN
+#                          the last loop gave STATUS, and a line of its
+#                          report matches PATTERN
+# The provers are the stand-ins of close-loop/provers; a stand-in writes
+# what it leaves running to PIDS, $work/pids.
+PROVER_TABLE=$source/tests/close-loop/provers PIDS=$work/pids
+export PROVER_TABLE PIDS
+unset PROVER_CACHE PROVER_TIMEOUT PROVER_SETUP_TIMEOUT
+self=$source/texts/self.c
+# loop [PROVER [TEXT [EXPECTED]]] FOLDER: close-loop.sh into FOLDER, with
+# the stand-in that writes its text, on self.c, unless others are given.
+loop() {
+  case $# in
+    1) set -- lf "$self" "$self" "$1" ;;
+    2) set -- "$1" "$self" "$self" "$2" ;;
+    3) set -- "$1" "$2" "$self" "$3" ;;
+  esac
+  # A check that hangs is a fault too: bounded here, it gives 124.
+  timeout 20 sh "$source/tools/close-loop.sh" "$@" >"$work/report" 2>&1
+  status=$?
+  cat "$work/report"
+  return $status
+}
+failed=0
+fail() { echo "FAILED: $*"; failed=1; }
+# expect STATUS WHAT PATTERN: the last loop gave STATUS, and its report a
+# line that matches PATTERN.
+expect() {
+  [ "$status" -eq "$1" ] || fail "$2: status $1 expected, not $status"
+  grep -Eq -- "$3" "$work/report" || fail "$2: no line that matches: $3"
+}
