@@ -9,7 +9,8 @@
 # with a prover cache and a wine prefix of its own, cold (both new) and
 # warm (the same again). Then the test workflow from an empty build/, and
 # its slowest test as ctest times it. RUNS runs (1, at most 100) of all
-# that, each run's figures as it ends, then each figure's spread.
+# that, each run's figures as it ends, then each figure's spread. The
+# logs and the figures are left in build/bench-demo/.
 #
 # No schedule of the rows on C cores (nproc) ends before the slowest row
 # alone, nor before the sum of the rows alone over C: the larger of the
@@ -153,6 +154,11 @@ while [ $run -le "$runs" ]; do
   rm -rf -- "$alone"
   run=$((run + 1))
 done
+
+# The clone's build holds a wine prefix of 700 MB: only the logs and the
+# figures are kept.
+unwine "$src/build/wine"
+rm -rf -- "$src/build"
 
 # Each figure over the runs: lowest, median, highest.
 say ""
