@@ -1,10 +1,11 @@
 #!/bin/sh
 # Usage: rows.sh [--setup PROVER WORK REPORT]... [PROVER TEXT EXPECTED WORK REPORT]...
 #
-# Runs close-loop.sh for each row, as many at a time as PROVER_JOBS says
-# (by default nproc, the cores): close-loop.sh PROVER TEXT EXPECTED WORK,
-# with what it writes, standard error too, in the file REPORT. Each
-# --setup is close-loop.sh --setup PROVER WORK, and is started first; a
+# Runs close-loop.sh for each row, as many rows at a time as PROVER_JOBS
+# says (by default nproc, the cores): close-loop.sh PROVER TEXT EXPECTED
+# WORK, with what it writes, standard error too, in the file REPORT. Each
+# --setup is close-loop.sh --setup PROVER WORK: they all start first, at
+# once, beside the rows, as the longest of them can be most of the run. A
 # row of PROVER starts once that set-up has ended, however it ended: a row
 # whose set-up failed still runs, and tells its own outcome. Whatever
 # PROVER is, close-loop.sh judges it, and the row has its outcome.
@@ -96,7 +97,7 @@ start() {
       </dev/null >"$report" 2>&1 &
   fi
   eval "pid_$1=\$! state_$1=running began_$1=\$now"
-  running=$((running + 1))
+  [ "$kind" = setup ] || running=$((running + 1))
 }
 # progress: how many rows are done, and what has run longest.
 progress() {
@@ -163,6 +164,7 @@ interrupted() {
   say "interrupted: rows.sh: $rows_done of $rows rows were done; the others were ended" >&2
   exit "$1"
 }
+# running counts the rows that run, not the set-ups.
 ended=0 rows_done=0 running=0 quiet=0
 now=$(date +%s) || exit 1
 trap 'interrupted 130' INT
@@ -178,16 +180,19 @@ while :; do
     if [ "$state" = running ] && ! kill -0 "$pid" 2>/dev/null; then
       wait "$pid"
       eval "status_$i=$? state_$i=ended"
-      running=$((running - 1)) ended=$((ended + 1))
-      eval "[ \"\$kind_$i\" = row ]" && rows_done=$((rows_done + 1))
+      ended=$((ended + 1))
+      if eval "[ \"\$kind_$i\" = row ]"; then
+        running=$((running - 1)) rows_done=$((rows_done + 1))
+      fi
     fi
     i=$((i + 1))
   done
-  # What may start: the set-ups first, then each row whose set-up has
-  # ended, in the order given.
+  # What may start: the set-ups first, all of them, then each row whose
+  # set-up has ended, in the order given, while fewer rows than jobs run.
   for pass in setup row; do
     i=1
-    while [ $i -le $n ] && [ $running -lt "$jobs" ]; do
+    while [ $i -le $n ] && { [ $pass = setup ] || [ $running -lt "$jobs" ]; }
+    do
       eval "kind=\$kind_$i state=\$state_$i after=\${after_$i:-}"
       if [ "$kind" = $pass ] && [ "$state" = waiting ]; then
         ready=yes
