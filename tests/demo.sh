@@ -11,9 +11,9 @@
 # line, or none, as the case has it: only packages not installed, with
 # sudo only where it is needed and there.
 #
-# The rows run at once, no more at a time than PROVER_JOBS, each prover's
-# set-up first: the stand-ins meet, count-a, count-b and waits close only
-# so. Whatever order they end in, the table shows them in its own, each
+# The rows run at once, no more at a time than PROVER_JOBS, the set-ups
+# first, all at once beside them: the stand-ins meet, count-a, count-b,
+# waits, gather-a and gather-b close only so. Whatever order they end in, the table shows them in its own, each
 # with its own outcome; before it, lines tell how far the demo has got,
 # the last that every row is done. Then Ctrl-C, as a terminal sends it to
 # the demo's process group, while rows and a set-up hang, must end them
@@ -33,8 +33,8 @@ rm -rf "$work" && mkdir -p "$work" || exit 1
 #   demo; id=N makes id -u say N, sudo puts a sudo on PATH; taken=NAME
 #   makes the work folder loops/NAME someone else's, which close-loop.sh
 #   refuses: an error of the checker for that row alone; jobs=N sets
-#   PROVER_JOBS=N, and no more rows of count-a and count-b may have run
-#   at once
+#   PROVER_JOBS=N, and where count-a and count-b are, no more of their
+#   rows may have run at once
 # provers: the rows of the table, in that order
 # counts: the demo's line "ROWS rows: COUNTS; each row's report is in ..."
 # failed: the demo's line that it failed, or -: it must pass
@@ -62,6 +62,7 @@ at-once | -                  | meet                 | 2 rows: closed 2          
 jobs    | jobs=2             | meet count-a count-b | 6 rows: closed 6                     | -                                      | self.c count-a closed, couplet-c.c meet closed, couplet-c.c count-b closed | -
 set-up  | -                  | gcc waits            | 4 rows: closed 4                     | -                                      | self.c waits closed, couplet-c.c waits closed | -
 set-ups | id=0               | bad-setup gcc setup-77 | 6 rows: closed 2, not installed 2, error 2 | 2 of 6 rows failed: error 2 | self.c bad-setup error, self.c gcc closed, couplet-c.c bad-setup error | To install what is missing: apt-get install frob
+gather  | jobs=1             | gather-a gcc gather-b | 6 rows: closed 6                    | -                                      | self.c gather-a closed, couplet-c.c gather-b closed, self.c gcc closed | -
 EOF
 ) || exit 1
 
@@ -199,7 +200,7 @@ while IFS='|' read -r case setting provers counts failed_line rows install; do
   fi
   order || bad="$bad; the table's rows not in the order of its texts and provers"
   progress "${counts%% *}" || bad="$bad; no line, or a wrong one, of how far it has got"
-  if [ -n "$jobs" ]; then
+  if [ -n "$jobs" ] && [ -z "${provers##*count-*}" ]; then
     most=$(sort -n "$out/loops/cache/at-once" 2>/dev/null | tail -n 1)
     [ "${most:-0}" -ge 1 ] && [ "$most" -le "$jobs" ] ||
       bad="$bad; ${most:-no} rows of count-a and count-b at once, with PROVER_JOBS=$jobs"
@@ -264,7 +265,7 @@ done >"$out/table"
 (
   cd "$out" || exit 1
   unset CI PROVER_TIMEOUT
-  # Room for the set-up and the rows that hang, and for the others.
+  # Room for the rows that hang, and for the others.
   PROVER_JOBS=4 PROVER_TABLE=$out/table exec setsid env --default-signal=INT \
     cmake "$@" -D OUT="$out" -P "$source/cmake/scripts/demo.cmake"
 ) </dev/null >"$log" 2>&1 &
