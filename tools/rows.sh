@@ -34,7 +34,7 @@ jobs=${PROVER_JOBS:-$(nproc 2>/dev/null || echo 2)}
 case $jobs in
   '' | *[!0-9]* | 0* | ?????*)
     fail "PROVER_JOBS=$(printf '%s' "$jobs" | sed ':a;N;$!ba;s/\n/\\n/g'):" \
-      "a whole number of checks at a time, from 1 to 9999" ;;
+      "a whole number of rows at a time, from 1 to 9999" ;;
 esac
 
 # Each check N: kind_N (setup or row), prover_N, work_N, report_N, and
