@@ -35,7 +35,9 @@ XDG_DATA_HOME=$WINEPREFIX/home/.local/share
 WINEDLLOVERRIDES=winemenubuilder.exe=d WINEDEBUG=-all
 export WINEPREFIX HOME XDG_CONFIG_HOME XDG_DATA_HOME WINEDLLOVERRIDES WINEDEBUG
 version=$("$wine" --version) || exit 1
-# The server keeps the prefix's registry until it exits: wait for that.
+# The server keeps the prefix's registry until it exits: end it, which
+# saves it, rather than wait 2 s for its services to wind down. Under the
+# lock, with wine's version new, no other program runs in the prefix.
 server=${wine%/*}/wineserver64
 [ -x "$server" ] || server=wineserver
 mkdir -p -- "$HOME" 2>/dev/null || {
@@ -48,7 +50,7 @@ mkdir -p -- "$HOME" 2>/dev/null || {
     exit 1
   }
   [ "$(cat "$WINEPREFIX/setup.version" 2>/dev/null)" = "$version" ] && exit
-  { timeout --foreground -k 5 120 "$wine" wineboot -u && "$server" -w; } \
+  { timeout --foreground -k 5 120 "$wine" wineboot -u && "$server" -k; } \
     >"$WINEPREFIX/setup.log" 2>&1 &&
     echo "$version" >"$WINEPREFIX/setup.version" || {
     echo "wine could not set up $WINEPREFIX:" >&2
