@@ -14,27 +14,24 @@ set -euo pipefail
 [ $# -le 1 ] || { echo "usage: bench/run.sh [ROUNDS]" >&2; exit 2; }
 root=$(CDPATH='' cd -- "$(dirname -- "$0")/.." && pwd)
 work=$root/build/bench
+# whole VALUE MIN MAX: VALUE is a whole number from MIN to MAX, in digits
+# alone and with no leading 0, short enough for the shell's arithmetic.
+whole() {
+  case $1 in '' | *[!0123456789]* | 0?*) return 1 ;; esac
+  [ ${#1} -le ${#3} ] && [ "$1" -ge "$2" ] && [ "$1" -le "$3" ]
+}
 # As many rounds as bench/interleave takes (its kMaxRounds), checked before
 # anything is built.
 rounds=${1-2000} max_rounds=1000000
-case $rounds in
-  '' | *[!0123456789]* | 0*) rounds=bad ;;
-esac
-if [ "$rounds" = bad ] || [ ${#rounds} -gt ${#max_rounds} ] ||
-  [ "$rounds" -gt $max_rounds ]; then
+whole "$rounds" 1 $max_rounds || {
   echo "usage: bench/run.sh [ROUNDS], ROUNDS a whole number from 1 to $max_rounds" >&2
   exit 2
-fi
+}
 seed=${SEED-1} max_seed=4294967295
-case $seed in
-  0) ;;
-  '' | *[!0123456789]* | 0*) seed=bad ;;
-esac
-if [ "$seed" = bad ] || [ ${#seed} -gt ${#max_seed} ] ||
-  [ "$seed" -gt $max_seed ]; then
+whole "$seed" 0 $max_seed || {
   echo "bench/run.sh: SEED must be a whole number from 0 to $max_seed" >&2
   exit 2
-fi
+}
 
 "$root/tools/need.sh" valgrind strace /usr/bin/time gcc musl-gcc g++ fpc \
   cmake ninja clang++ bcc nasm >&2 || exit 1
