@@ -5,7 +5,7 @@
 # other implementation of the same job). Prints a Markdown table, and one
 # of the sizes of the DOS programs; needs valgrind, strace, GNU time, gcc,
 # musl-gcc, g++, fpc, and for DOS clang++ with the 32-bit headers, and for
-# the DOS peers the runners of the dos and fpc-dos provers (provers/table).
+# the DOS peers the runners of the dos and fpc-dos provers (provers/provers).
 #   [SEED=N] bench/run.sh [ROUNDS]
 # ROUNDS: interleaved timing rounds, 1 to 1000000 (default 2000); SEED:
 # the seed of their orders, 0 to 4294967295 (default 1), which it prints,

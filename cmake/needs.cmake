@@ -5,12 +5,19 @@ include_guard(GLOBAL)
 cmake_path(SET COUPLET_TOOLS NORMALIZE ${CMAKE_CURRENT_LIST_DIR}/../tools)
 cmake_path(SET COUPLET_PROVERS NORMALIZE ${CMAKE_CURRENT_LIST_DIR}/../provers)
 
-# Sets OUT to the rows of the table FILE (tools/table, provers/table), each a row with its
-# FIELDS fields joined by |; stops configure, with the row shown, at one
-# that has not as many. CMake reads only the plain fields: a ; in a command
-# would split a list, so it reads as a comma here.
+# Sets OUT to the rows of the table FILE (tools/tools, cmake/cpus), each
+# a row with its FIELDS fields joined by |; stops configure, with the row
+# shown, at one that has not as many. CMake reads only the plain fields: a
+# ; in a command would split a list, so it reads as a comma here.
 function(couplet_table file fields out)
-  execute_process(COMMAND sh ${COUPLET_TOOLS}/table.sh ${file} ${fields}
+  couplet_rows(${out} ${COUPLET_TOOLS}/table.sh ${file} ${fields})
+  set(${out} "${${out}}" PARENT_SCOPE)
+endfunction()
+
+# Sets OUT to the rows that the reader READER (table.sh, prover-rows.sh)
+# prints, as couplet_table does.
+function(couplet_rows out reader)
+  execute_process(COMMAND sh ${reader} ${ARGN}
                   OUTPUT_VARIABLE rows ERROR_VARIABLE error
                   RESULT_VARIABLE status)
   if(NOT status EQUAL 0)
@@ -23,26 +30,19 @@ function(couplet_table file fields out)
   set(${out} "${rows}" PARENT_SCOPE)
 endfunction()
 
-# Sets OUT to the Debian package of TOOL, as the first row of tools/table
-# that matches it gives it, a * in the package standing for what the *
-# of the tool matched. A tool with no row stops configure: its package is
+# Sets OUT to the Debian package of TOOL, as need.sh --package gives it
+# from tools/tools. A tool with no row stops configure: its package is
 # named there or nowhere.
 function(couplet_package tool out)
-  couplet_table(${COUPLET_TOOLS}/table 2 rows)
-  foreach(row IN LISTS rows)
-    string(REPLACE "|" ";" row "${row}")
-    list(GET row 0 key)
-    list(GET row 1 package)
-    string(REGEX REPLACE "([][+.?^$()])" "\\\\\\1" key "${key}")
-    string(REPLACE "*" "(.*)" key "${key}")
-    if(tool MATCHES "^${key}$")
-      string(REPLACE "*" "${CMAKE_MATCH_1}" package "${package}")
-      set(${out} ${package} PARENT_SCOPE)
-      return()
-    endif()
-  endforeach()
-  message(FATAL_ERROR "${COUPLET_TOOLS}/table has no row for ${tool}: "
-                      "add it with its Debian package")
+  execute_process(COMMAND sh ${COUPLET_TOOLS}/need.sh --package ${tool}
+                  OUTPUT_VARIABLE package ERROR_VARIABLE error
+                  RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    string(STRIP "${error}" error)
+    message(FATAL_ERROR "${error}")
+  endif()
+  string(STRIP "${package}" package)
+  set(${out} ${package} PARENT_SCOPE)
 endfunction()
 
 # The one message: stops configure with "WHAT: install the Debian package
@@ -62,7 +62,7 @@ endfunction()
 # that exists (an absolute path); otherwise stops configure with
 # "WHO needs TOOL: install the Debian package PACKAGE" (where PACKAGE is
 # installed already, that it does not bring TOOL), the package given
-# after WHO where another table names it (cmake/cpus), else tools/table's.
+# after WHO where another table names it (cmake/cpus), else tools/tools's.
 function(couplet_need var tool who)
   if(IS_ABSOLUTE "${tool}")
     set(found "${tool}")

@@ -1,13 +1,13 @@
-# The provers of provers/table: provers_c and provers_pascal name those
+# The provers of provers/provers: provers_c and provers_pascal name those
 # of each language, provers_wine those that run under wine, and
 # prover_setup_NAME is the set-up of the prover NAME, or -; prover_table,
 # when set, names another table. Only what proves the texts reads this, so
 # a broken row stops nothing else.
 include(${CMAKE_CURRENT_LIST_DIR}/needs.cmake)
 if(NOT prover_table)
-  set(prover_table ${COUPLET_PROVERS}/table)
+  set(prover_table ${COUPLET_PROVERS}/provers)
 endif()
-couplet_table(${prover_table} 8 rows)
+couplet_rows(rows ${COUPLET_TOOLS}/prover-rows.sh ${prover_table})
 set(provers_c "")
 set(provers_pascal "")
 set(provers_wine "")
@@ -17,11 +17,6 @@ foreach(row IN LISTS rows)
   list(GET fields 1 language)
   list(GET fields 3 prover_setup_${name})
   list(GET fields 5 run)
-  list(GET fields 6 compare)
-  if(NOT language MATCHES "^(c|pascal)$" OR NOT compare MATCHES "^(exact|lf)$")
-    message(FATAL_ERROR "${prover_table}: ${name}: the language is c or "
-                        "pascal, the comparison exact or lf: ${row}")
-  endif()
   list(APPEND provers_${language} ${name})
   if(run MATCHES "^wine.sh ")
     list(APPEND provers_wine ${name})

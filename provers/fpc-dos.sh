@@ -15,7 +15,7 @@ set -u
 [ $# -eq 2 ] || [ "$*" = --setup ] ||
   { echo "usage: fpc-dos.sh TEXT.pas PROGRAM.EXE | --setup" >&2; exit 2; }
 here=$(dirname "$0")
-. "$here/fpc-build.sh"
+. "$here/lib/fpc-build.sh"
 fpc_need fpc fpcmake make nasm
 fpc_source fpc
 cache=$PROVER_CACHE/fpc-dos-$version

@@ -10,7 +10,7 @@
 set -u
 [ $# -eq 2 ] || [ "$*" = --setup ] ||
   { echo "usage: fpc-i386.sh TEXT.pas PROGRAM | --setup" >&2; exit 2; }
-. "$(dirname "$0")/fpc-build.sh"
+. "$(dirname "$0")/lib/fpc-build.sh"
 fpc_need fpc fpcmake make
 fpc_source fpc
 cache=$PROVER_CACHE/fpc-i386-$version

@@ -2,7 +2,7 @@
 # Usage: demo.sh WORK PROGRAM=PATH...
 # Runs the demo, cmake/scripts/demo.cmake, with the programs PROGRAM=PATH
 # in folders of WORK, once for each case below, on a prover table of gcc
-# (provers/table) and stand-ins (tests/close-loop/provers and
+# (provers/provers) and stand-ins (tests/close-loop/provers and
 # tests/demo-provers). Each failing outcome has a case of its own, beside
 # a row that closes, and must fail the demo with a line that names it
 # alone, the first lines of each failing row's report under its text and
@@ -170,7 +170,7 @@ while IFS='|' read -r case setting provers counts failed_line rows install; do
   done
   chmod +x "$out/bin/"* 2>/dev/null
   for prover in $provers; do
-    grep -h "^$prover *|" "$source/provers/table" "$here/close-loop/provers" \
+    grep -h "^$prover *|" "$source/provers/provers" "$here/close-loop/provers" \
       "$here/demo-provers"
   done >"$out/table"
   (
@@ -260,7 +260,7 @@ EOF
 out=$(cd -P -- "$work" && pwd)/interrupt log=$out/log
 mkdir "$out" || exit 1
 for prover in gcc hang hang-setup; do
-  grep -h "^$prover *|" "$source/provers/table" "$here/demo-provers"
+  grep -h "^$prover *|" "$source/provers/provers" "$here/demo-provers"
 done >"$out/table"
 (
   cd "$out" || exit 1

@@ -1,6 +1,6 @@
 #!/bin/sh
 # Usage: need-rows.sh WORK
-# The rows of tools/table of each shape, through tools/need.sh and as
+# The rows of tools/tools of each shape, through tools/need.sh and as
 # configure reads them (couplet_package of cmake/needs.cmake), in the
 # folder WORK. For each case below, need.sh --package TOOL must print
 # PACKAGE, and configure must name it too. Where TOOL is not there,
@@ -9,7 +9,7 @@
 # runs with a PATH of only the tools it needs itself. PACKAGE - is a TOOL
 # that no row has.
 #
-# Then tools/packages.sh: base names exactly the packages of cmake, ninja,
+# Then tools/debian-packages.sh: base names exactly the packages of cmake, ninja,
 # g++ and GoogleTest, and no kind names a package with a *.
 set -u
 [ $# -eq 1 ] || { echo "usage: need-rows.sh WORK" >&2; exit 2; }
@@ -65,7 +65,7 @@ while IFS='|' read -r tool package; do
   status=$?
   if [ "$package" = - ]; then
     check "need.sh --package $tool" $status "$got" 1 \
-      "error: $tools/table has no row for $tool: add it with its Debian package"
+      "error: $tools/tools has no row for $tool: add it with its Debian package"
   else
     check "need.sh --package $tool" $status "$got" 0 "$package"
   fi
@@ -77,7 +77,7 @@ while IFS='|' read -r tool package; do
   if [ "$package" = - ]; then
     case $status.$(printf '%s' "$got" | tr -s ' \n' '  ') in
       0.*) fail "configure, $tool: status 0, \"$got\", not that no row has it" ;;
-      *"table has no row for $tool: add it"*) ;;
+      *"tools/tools has no row for $tool: add it"*) ;;
       *) fail "configure, $tool: \"$got\", not that no row has it" ;;
     esac
   else
@@ -88,7 +88,7 @@ while IFS='|' read -r tool package; do
   there=""
   case $tool in /*) [ ! -e "$tool" ] || there=yes ;; esac
   name=$package
-  [ "$package" != - ] || name="unknown: add it to tools/table"
+  [ "$package" != - ] || name="unknown: add it to tools/tools"
   for ci in "" true; do
     got=$(CI=$ci PATH=$work/bin "$tools/need.sh" "$tool" 2>&1)
     status=$?
@@ -106,18 +106,18 @@ done <<EOF
 $cases
 EOF
 
-got=$("$tools/packages.sh" base) || fail "packages.sh base failed"
+got=$("$tools/debian-packages.sh" base) || fail "debian-packages.sh base failed"
 [ "$got" = "cmake g++ libgtest-dev ninja-build" ] ||
-  fail "packages.sh base: \"$got\", not \"cmake g++ libgtest-dev ninja-build\""
+  fail "debian-packages.sh base: \"$got\", not \"cmake g++ libgtest-dev ninja-build\""
 for kind in "" provers tools base; do
   # shellcheck disable=SC2086 # no word, or one
-  got=$("$tools/packages.sh" $kind)
+  got=$("$tools/debian-packages.sh" $kind)
   status=$?
   if [ $status -ne 0 ] || [ -z "$got" ]; then
-    fail "packages.sh $kind: status $status, and it named \"$got\""
+    fail "debian-packages.sh $kind: status $status, and it named \"$got\""
   fi
-  case $got in *\**) fail "packages.sh $kind names a package with a *: $got" ;; esac
+  case $got in *\**) fail "debian-packages.sh $kind names a package with a *: $got" ;; esac
 done
 
 [ $failed -eq 0 ] || exit 1
-echo "need-rows: each shape of row gives its package, as configure gives it; packages.sh as its tables have it"
+echo "need-rows: each shape of row gives its package, as configure gives it; debian-packages.sh as its tables have it"

@@ -4,7 +4,7 @@
 #        close-loop.sh --setup PROVER WORK
 #
 # Compiles the program text TEXT with PROVER, an entry of the prover table
-# provers/table (or of the file PROVER_TABLE), runs it, and compares what
+# provers/provers (or of the file PROVER_TABLE), runs it, and compares what
 # it writes with the file EXPECTED. With --compile, COMMAND (run by sh -c)
 # is the compiler instead: it makes ./program from text.c or text.pas, as
 # TEXT ends in .c or .pas, and the output is read as LF. With EXPECTED "-"
@@ -126,11 +126,11 @@ if [ "$1" = --compile ]; then
   esac
   shift 2
 else
-  name=$1 table=${PROVER_TABLE:-$SOURCE_DIR/provers/table}
+  name=$1 table=${PROVER_TABLE:-$SOURCE_DIR/provers/provers}
   shift
   [ -f "$table" ] && [ -r "$table" ] || fail "no prover table $table"
   # The entry, its fields trimmed of the spaces that align the table.
-  rows=$("$here/table.sh" "$table" 8) || exit 1
+  rows=$("$here/prover-rows.sh" "$table") || exit 1
   entry=$(say "$rows" | awk -F'|' -v name="$name" '$1 == name')
   # shellcheck disable=SC2046 # one word a name
   [ -n "$entry" ] || fail "no prover $name in $table, which has:" \
@@ -139,10 +139,6 @@ else
     <<ROW
 $entry
 ROW
-  case $language.$compare in
-    c.exact | c.lf | pascal.exact | pascal.lf) ;;
-    *) fail "$name: language c or pascal, compare exact or lf" ;;
-  esac
 fi
 text=$1 expected=$2 work=$3
 # A text's name may say its language; it must not say the other one.

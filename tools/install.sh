@@ -1,6 +1,6 @@
 #!/bin/sh
 # Usage: install.sh [-y] [base]
-# Installs with apt-get the Debian packages of tools/packages.sh that are
+# Installs with apt-get the Debian packages of tools/debian-packages.sh that are
 # not installed yet, after apt-get update; with base, only those without
 # which the build cannot configure and the tests cannot build. Run it as
 # root (with sudo, or as root itself), from any folder; as another user it
@@ -16,7 +16,7 @@ for word in "$@"; do
   esac
 done
 here=$(dirname "$0")
-packages=$("$here/packages.sh" $which) || exit 1
+packages=$("$here/debian-packages.sh" $which) || exit 1
 missing=""
 for package in $packages; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "ok installed" ||

@@ -4,7 +4,7 @@
 #        need.sh --missing WHAT
 # Returns 0 when every TOOL is there: a command on PATH, or a file given by
 # its absolute path. Otherwise it names the first one missing, with its
-# Debian package from tools/table, in the line
+# Debian package from tools/tools, in the line
 #   skipped: TOOL is not installed (Debian package PACKAGE)
 # and returns 77, which the tests pass on so that CTest shows a skip. CI
 # installs every package, so where CI=true a missing tool is a failure:
@@ -14,7 +14,7 @@
 # it. What runs under a judge of its own (a runner of provers/ under
 # close-loop.sh, which runs its steps with CI unset) only reports.
 # With --package, it prints TOOL's package, whether TOOL is there or not;
-# where no row of tools/table has it, it says so on standard error, and
+# where no row of tools/tools has it, it says so on standard error, and
 # the status is 1.
 set -u
 usage() {
@@ -27,7 +27,7 @@ here=$(dirname "$0")
 # The package of TOOL, from the first row that matches it: a * of the row
 # matches any characters, and in its package stands for what they were.
 package() {
-  "$here/table.sh" "$here/table" 2 | while IFS='|' read -r key name; do
+  "$here/table.sh" "$here/tools" 2 | while IFS='|' read -r key name; do
     # shellcheck disable=SC2254 # a key may hold a *, and so its package
     case $1 in $key)
       matched=${1#"${key%%\**}"} matched=${matched%"${key#*\*}"}
@@ -58,7 +58,7 @@ if [ "$1" = --package ]; then
   [ $# -eq 2 ] || usage
   name=$(package "$2")
   [ -n "$name" ] || {
-    echo "error: $here/table has no row for $2: add it with its Debian package" >&2
+    echo "error: $here/tools has no row for $2: add it with its Debian package" >&2
     exit 1
   }
   echo "$name"
@@ -70,5 +70,5 @@ for tool in "$@"; do
     *) command -v "$tool" >/dev/null 2>&1 && continue ;;
   esac
   name=$(package "$tool")
-  missing "$tool is not installed (Debian package ${name:-unknown: add it to tools/table})"
+  missing "$tool is not installed (Debian package ${name:-unknown: add it to tools/tools})"
 done

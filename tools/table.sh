@@ -1,6 +1,6 @@
 #!/bin/sh
 # Usage: table.sh TABLE FIELDS
-# Prints the rows of TABLE, a table such as provers/table or tools/table,
+# Prints the rows of TABLE, a table such as provers/provers or tools/tools,
 # one a line, its fields trimmed of the spaces that align them and joined by
 # |. Comments (#) and blank lines are left out. A row without FIELDS fields
 # stops it, with the row shown.

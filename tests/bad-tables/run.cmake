@@ -25,17 +25,32 @@ function(bad_table name header find replace message)
   math(EXPR index "${index} - 1")
   string(REPLACE "${find}" "${replace}" text "${text}")
   file(WRITE ${dir}/${header} "${text}")
-  get_filename_component(program ${header} DIRECTORY)
-  if(program STREQUAL "pair")
-    set(program couplet)
+  # The programs that compile the header: its own, or those that include
+  # it (the pair's).
+  get_filename_component(folder ${header} DIRECTORY)
+  get_filename_component(file ${header} NAME)
+  set(compiled "")
+  foreach(program IN LISTS programs)
+    file(STRINGS ${dir}/${program}/${program}.hpp includes
+         REGEX "^#include [<\"]${file}[>\"]$")
+    if(folder STREQUAL program OR includes)
+      list(APPEND compiled ${dir}/${program}/${program}.cpp)
+    endif()
+  endforeach()
+  if(NOT compiled)
+    message(FATAL_ERROR "no program compiles ${header}")
   endif()
-  execute_process(
-    COMMAND ${CXX} -std=c++20 -fsyntax-only -I${dir}/notation -I${dir}/pair
-            -I${SOURCE}/platform/posix ${dir}/${program}/${program}.cpp
-    RESULT_VARIABLE status ERROR_VARIABLE errors OUTPUT_VARIABLE errors)
-  if(status EQUAL 0)
-    message(FATAL_ERROR "the broken table compiled")
-  endif()
+  set(errors "")
+  foreach(source IN LISTS compiled)
+    execute_process(
+      COMMAND ${CXX} -std=c++20 -fsyntax-only -I${dir}/notation -I${dir}/pair
+              -I${SOURCE}/platform/posix ${source}
+      RESULT_VARIABLE failed ERROR_VARIABLE more OUTPUT_VARIABLE more)
+    if(failed EQUAL 0)
+      message(FATAL_ERROR "the broken table compiled: ${source}")
+    endif()
+    string(APPEND errors "${more}")
+  endforeach()
   string(FIND "${errors}" "${message}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "the build failed without naming the rule "

@@ -2,7 +2,7 @@
 # Usage: run.sh CASE WORK
 # Runs tools/close-loop.sh on the case CASE of cases, in the
 # folder WORK/CASE, and checks its status and report. The provers are
-# those of provers/table and the stand-ins of provers, given
+# those of provers/provers and the stand-ins of provers, given
 # as one table in PROVER_TABLE. Skipped (77) when the case's prover is not
 # installed, unless CI=true.
 set -u -f
@@ -89,7 +89,7 @@ if [ "$expected" != - ]; then
   variant "$expected" "$work/expected/${expected%% *}" || exit 1
   expected=$work/expected/${expected%% *}
 fi
-cat "$source/provers/table" "$here/provers" >"$work/provers" ||
+cat "$source/provers/provers" "$here/provers" >"$work/provers" ||
   exit 1
 [ "$environment" = - ] && environment=""
 
@@ -100,7 +100,7 @@ ci=${CI:-}
 got=$?
 cat "$work/report"
 echo "--- status $got"
-# A prover of provers/table may be missing here; a stand-in never is.
+# A prover of provers/provers may be missing here; a stand-in never is.
 if [ "$got" -eq 77 ] && [ "$status" -ne 77 ] &&
   ! grep -q "^$prover *|" "$here/provers"; then
   CI=$ci "$source/tools/need.sh" --missing \

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Usage: loop.sh PROGRAM.COM WORK PROVER...
 # The whole loop on DOS. PROGRAM.COM, run in DOSBox, writes a text; the
-# first PROVER of provers/table compiles it for DOS and runs it in
+# first PROVER of provers/provers compiles it for DOS and runs it in
 # DOSBox, and what that writes the next PROVER compiles and runs, and so
 # on: what the last one writes must be, byte for byte, the text that
 # PROGRAM.COM wrote. Nothing is converted between the steps: each text is

@@ -1,6 +1,6 @@
 #!/bin/sh
 # Usage: zeroed-prover.sh PROVER ZEROED WORK
-# The start-up of a DOS prover of provers/table clears the variables that
+# The start-up of a DOS prover of provers/provers clears the variables that
 # the image does not hold: the program text ZEROED (zeroed.pas), compiled
 # by PROVER, is run twice in one DOSBox session by zeroed.sh. The work is
 # done in the folder WORK, made anew. The status is close-loop.sh's where

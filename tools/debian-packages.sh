@@ -1,20 +1,20 @@
 #!/bin/sh
-# Usage: packages.sh [provers|tools|base]
-# Prints the Debian packages that the provers (provers/table), the builds
-# and the tests (tools/table, and the compilers of cmake/cpus) need, or
+# Usage: debian-packages.sh [provers|tools|base]
+# Prints the Debian packages that the provers (provers/provers), the builds
+# and the tests (tools/tools, and the compilers of cmake/cpus) need, or
 # those of one kind, on one line:
-#   apt-get install $(tools/packages.sh)
+#   apt-get install $(tools/debian-packages.sh)
 # base: those of the tools without which the build cannot configure and
 # the tests cannot build; every other test and prover then skips.
 set -u -f
-usage() { echo "usage: packages.sh [provers|tools|base]" >&2; exit 2; }
+usage() { echo "usage: debian-packages.sh [provers|tools|base]" >&2; exit 2; }
 [ $# -le 1 ] || usage
 here=$(dirname "$0")
 case ${1:-all} in
-  provers) rows=$("$here/table.sh" "$here/../provers/table" 8 | cut -d'|' -f3) ;;
-  tools) rows=$("$here/table.sh" "$here/table" 2 | cut -d'|' -f2 &&
+  provers) rows=$("$here/table.sh" "$here/../provers/provers" 8 | cut -d'|' -f3) ;;
+  tools) rows=$("$here/table.sh" "$here/tools" 2 | cut -d'|' -f2 &&
     "$here/table.sh" "$here/../cmake/cpus" 4 | cut -d'|' -f4) ;;
-  base) rows=$("$here/table.sh" "$here/table" 2 |
+  base) rows=$("$here/table.sh" "$here/tools" 2 |
     awk -F'|' '$1 == "cmake" || $1 == "ninja" || $1 == "g++" || $1 == "GTest" { print $2 }') ;;
   all) rows=$("$0" provers && "$0" tools) ;;
   *) usage ;;

@@ -1,5 +1,5 @@
 #!/bin/sh
-# Usage: . fpc-build.sh   (in a runner of provers/, after set -u)
+# Usage: . lib/fpc-build.sh   (in a runner of provers/, after set -u)
 #
 # What the Free Pascal runners share that build a part of Free Pascal
 # from Debian's fpc-source, once, into the folder PROVER_CACHE (through
@@ -18,7 +18,7 @@
 #                          first the system unit, with PPC into FOLDER;
 #                          DIR... are the rtl's folders of include files
 fpc_tools=$(dirname "$0")/../tools
-. "$(dirname "$0")/prover-cache.sh"
+. "$(dirname "$0")/lib/prover-cache.sh"
 
 fpc_need() {
   "$fpc_tools/need.sh" "$@" >&2 || exit

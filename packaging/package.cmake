@@ -10,7 +10,7 @@ endif()
 set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
 set(CPACK_PACKAGE_VENDOR "The couplet project")
 set(CPACK_PACKAGE_CONTACT ${COUPLET_MAINTAINER})
-# docs.cmake says what the programs write.
+# cmake/descriptions.cmake says what the programs write.
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "programs that write ${COUPLET_LANGUAGES} programs that write themselves or each other")
 set(CPACK_PACKAGE_DESCRIPTION

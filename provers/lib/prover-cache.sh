@@ -1,7 +1,7 @@
 #!/bin/sh
 # Usage: . prover-cache.sh; prover_cache NAME WHAT
 #
-# For the runners of provers/table that build a part of their compiler
+# For the runners of provers/provers that build a part of their compiler
 # once: prover_cache runs the caller's function build, which must leave
 # the folder $PROVER_CACHE/NAME in place when it succeeds, unless that
 # folder is there already and whole. Whole is every file as the build left
