@@ -17,7 +17,10 @@ work=$1
 here=$(cd "$(dirname "$0")" && pwd) || exit 1
 source=$(dirname "$here")
 tools=$source/tools
-rm -rf "$work" && mkdir -p "$work/bin" || exit 1
+. "$tools/work-folder.sh"
+work_folder "$work" need-rows.sh 120 || exit 1
+work=$work_dir
+mkdir "$work/bin" || exit 1
 for tool in awk dirname; do
   ln -s "$(command -v "$tool")" "$work/bin/$tool" || exit 1
 done

@@ -8,7 +8,8 @@ set -u
 tool=$1
 command=$(command -v "$2") || { echo "without.sh: no $2" >&2; exit 1; }
 shift 2
-rm -rf path && mkdir path || exit 1
+. "$(dirname "$0")/../../tools/work-folder.sh"
+work_folder path without.sh 120 || exit 1
 # ln makes each link it can; one of a name already there it leaves.
 IFS=:
 for folder in $PATH; do
