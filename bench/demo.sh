@@ -48,14 +48,29 @@ unset PROVER_TABLE PROVER_CACHE PROVER_WINEPREFIX PROVER_TIMEOUT \
 cores=$(nproc) || exit 1
 
 now() { date +%s.%N; }
+# What is timed runs in a session of its own, so that a signal to this
+# script ends all of it (a workflow's ninja and ctest too), and nothing
+# is left running.
+timed_group=""
+ended() {
+  [ -n "$timed_group" ] && kill -s TERM -- "-$timed_group" 2>/dev/null
+  say "bench/demo.sh: interrupted" >&2
+  exit "$1"
+}
+trap 'ended 130' INT
+trap 'ended 143' TERM
+trap 'ended 129' HUP
 # timed LOG COMMAND...: COMMAND's status, run in the clone with its output
 # in LOG; took is its wall time in seconds.
 timed() {
   log=$1
   shift
   start=$(now)
-  (cd -P -- "$src" && exec "$@") </dev/null >"$log" 2>&1 8>&-
+  (cd -P -- "$src" && exec setsid "$@") </dev/null >"$log" 2>&1 8>&- &
+  timed_group=$!
+  wait "$timed_group"
   status=$?
+  timed_group=""
   took=$(awk -v a="$start" -v b="$(now)" 'BEGIN { printf "%.2f", b - a }')
   return $status
 }
