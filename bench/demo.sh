@@ -90,7 +90,7 @@ figure() { say "$1 $2 $3 ${4:-}" >>"$work/figures"; }
 # The rows, as the demo makes them: TEXT PROVER EXPECTED, each text with
 # each prover of its language.
 cmake -P "$src/cmake/programs.cmake" >"$work/programs" 2>&1 &&
-  "$src/tools/table.sh" "$src/provers/provers" 8 >"$work/provers" ||
+  "$src/tools/prover-rows.sh" "$src/provers/provers" >"$work/provers" ||
   fail "cannot read the programs or the provers of $src"
 while read -r _ text language partner _; do
   expected=$(awk -v p="$partner" '$1 == p { print $2 }' "$work/programs")

@@ -62,7 +62,7 @@ endfunction()
 # that exists (an absolute path); otherwise stops configure with
 # "WHO needs TOOL: install the Debian package PACKAGE" (where PACKAGE is
 # installed already, that it does not bring TOOL), the package given
-# after WHO where another table names it (cmake/cpus), else tools/tools's.
+# after WHO where another table names it (cmake/cpus), else that of tools/tools.
 function(couplet_need var tool who)
   if(IS_ABSOLUTE "${tool}")
     set(found "${tool}")

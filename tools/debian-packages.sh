@@ -11,7 +11,7 @@ usage() { echo "usage: debian-packages.sh [provers|tools|base]" >&2; exit 2; }
 [ $# -le 1 ] || usage
 here=$(dirname "$0")
 case ${1:-all} in
-  provers) rows=$("$here/table.sh" "$here/../provers/provers" 8 | cut -d'|' -f3) ;;
+  provers) rows=$("$here/prover-rows.sh" "$here/../provers/provers" | cut -d'|' -f3) ;;
   tools) rows=$("$here/table.sh" "$here/tools" 2 | cut -d'|' -f2 &&
     "$here/table.sh" "$here/../cmake/cpus" 4 | cut -d'|' -f4) ;;
   base) rows=$("$here/table.sh" "$here/tools" 2 |
