@@ -1,7 +1,27 @@
 # Cross-builds the programs for another Linux CPU with Debian's cross g++;
 # qemu-user runs them. COUPLET_CPU names the CPU as Debian does, a row of
-# cmake/cpus, which gives the rest.
+# cmake/cpus, which gives the rest; the cross presets take it from the
+# environment. The build machine's own CPU is refused: built this way it
+# would be tested under qemu and packed as static programs, what the test,
+# package and musl presets do natively already.
 include(${CMAKE_CURRENT_LIST_DIR}/../cpus.cmake)
+couplet_cross_cpus(cpus native)
+list(FIND cpus "${COUPLET_CPU}" at)
+if(at LESS 0)
+  list(JOIN cpus ", " cpus)
+  set(cpus "${cpus}, the CPUs of ${COUPLET_CPUS} but this machine's")
+  if("${COUPLET_CPU}" STREQUAL "")
+    message(FATAL_ERROR "the cross build takes its CPU from the environment "
+                        "variable COUPLET_CPU, which is unset or empty: set "
+                        "it to one of ${cpus}")
+  elseif("${COUPLET_CPU}" STREQUAL "${native}")
+    message(FATAL_ERROR "COUPLET_CPU is ${native}, this machine's own CPU, "
+                        "which the test, package and musl presets build for: "
+                        "a cross build takes one of ${cpus}")
+  endif()
+  message(FATAL_ERROR "COUPLET_CPU is \"${COUPLET_CPU}\", a CPU with no row: "
+                      "a cross build takes one of ${cpus}")
+endif()
 couplet_cpu(arch "${COUPLET_CPU}")
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES COUPLET_CPU)
 set(CMAKE_SYSTEM_NAME Linux)
