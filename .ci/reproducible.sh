@@ -4,7 +4,9 @@
 # with SOURCE_DATE_EPOCH unset, every workflow preset that has a package
 # step, step by step as .ci/run does (steps.sh), and requires each file
 # that those builds name in their package-files to be the same bytes
-# twice.
+# twice. The cross workflows build for the CPU that COUPLET_CPU names;
+# where it is unset, they are left out, and package-workflows.cmake says
+# so.
 set -u
 [ $# -eq 2 ] || { echo "usage: reproducible.sh SOURCE WORK" >&2; exit 2; }
 source=$1 work=$2
@@ -46,10 +48,10 @@ done
 failed=0 count=0
 workflows=$(cmake -P "$work/a/.ci/package-workflows.cmake") || exit 1
 while read -r workflow build; do
-  files=$(cat "$work/a/build/$build/package-files") || exit 1
+  files=$(cat "$work/a/$build/package-files") || exit 1
   [ -n "$files" ] || { echo "reproducible: $workflow: its build names no package file" >&2; exit 1; }
   for file in $files; do
-    cmp "$work/a/build/$build/$file" "$work/b/else where/build/$build/$file" ||
+    cmp "$work/a/$build/$file" "$work/b/else where/$build/$file" ||
       failed=1
     count=$((count + 1))
   done
