@@ -3,6 +3,6 @@
 #include "write.hpp"
 
 int main() {
-  return notation::write_out(notation::text<pair::p, couplet_c::printer>,
-                             "couplet-c");
+  return notation::write_out(
+      notation::text<couplet_c::table, couplet_c::printer>, "couplet-c");
 }

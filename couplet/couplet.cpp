@@ -3,6 +3,6 @@
 #include "write.hpp"
 
 int main() {
-  return notation::write_out(notation::text<pair::c, couplet::printer>,
+  return notation::write_out(notation::text<couplet::table, couplet::printer>,
                              "couplet");
 }

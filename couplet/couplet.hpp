@@ -14,4 +14,9 @@ constexpr void list(notation::sink& out, char operand) {
 
 inline constexpr notation::printer printer{true, list, pair::count};
 
+// Every program's header names these: the table it expands, and the tables
+// its text lists.
+inline constexpr auto& table = pair::c;
+inline constexpr auto& tables = pair::tables;
+
 }  // namespace couplet

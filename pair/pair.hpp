@@ -96,6 +96,9 @@ static_assert(notation::longest(c) <= 255,
 static_assert(notation::longest(p) <= 255,
               "a line of p is over 255 characters");
 
+// Both texts list both tables.
+inline constexpr notation::table tables[] = {c, p};
+
 // The table an operand of $ or & names; any other operand names none.
 constexpr notation::table named(char operand) {
   if (operand == 'c') return c;

@@ -3,5 +3,6 @@
 #include "write.hpp"
 
 int main() {
-  return notation::write_out(notation::text<self::s, self::printer>, "self");
+  return notation::write_out(notation::text<self::table, self::printer>,
+                             "self");
 }

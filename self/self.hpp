@@ -40,4 +40,9 @@ constexpr void list(notation::sink& out, char) { notation::c_list(out, s); }
 
 inline constexpr notation::printer printer{false, list, nullptr};
 
+// Every program's header names these: the table it expands, and the tables
+// its text lists.
+inline constexpr auto& table = s;
+inline constexpr notation::table tables[] = {s};
+
 }  // namespace self

@@ -10,10 +10,8 @@
 #include <span>
 
 #include "check.hpp"
-#include "couplet-c.hpp"
-#include "couplet.hpp"
 #include "notation.hpp"
-#include "self.hpp"
+#include "programs.hpp"
 
 namespace {
 
@@ -25,18 +23,14 @@ constexpr std::size_t list_bound(notation::table t) {
   return n;
 }
 
-struct mode {
-  const notation::printer& pr;
-  std::size_t most_per_character;  // a line end, or the largest insertion
-};
-
-const mode modes[] = {
-    {self::printer, std::max<std::size_t>(2, list_bound(self::s))},
-    {couplet::printer,
-     std::max({std::size_t{2}, list_bound(pair::c), list_bound(pair::p)})},
-    {couplet_c::printer,
-     std::max({std::size_t{2}, list_bound(pair::c), list_bound(pair::p)})},
-};
+// What one character of the input can write: a line end, or the largest
+// insertion of the tables the program lists.
+constexpr std::size_t most_per_character(const programs::program& program) {
+  std::size_t most = 2;
+  for (const notation::table t : program.tables)
+    most = std::max(most, list_bound(t));
+  return most;
+}
 
 }  // namespace
 
@@ -60,15 +54,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   }
   const notation::table t(lines.get(), count);
 
-  for (const auto& [pr, most] : modes) {
+  for (const auto& program : programs::all) {
     // Measure, then write into a buffer of just that size: both passes
     // must agree, and the length must keep to the bound.
+    const notation::printer& pr = program.printer;
     const std::size_t length = notation::length(t, pr);
     auto buffer = std::make_unique_for_overwrite<char[]>(length);
     notation::sink out{std::span<char>(buffer.get(), length)};
     notation::scan(t, pr, out);
     const std::size_t characters = size - (count - 1);
-    if (out.size != length || length > characters * most) std::abort();
+    if (out.size != length || length > characters * most_per_character(program))
+      std::abort();
   }
   notation::check(t, true);
   notation::check(t, false);

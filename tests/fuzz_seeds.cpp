@@ -1,10 +1,10 @@
 // Writes the real tables, a line to a line, into the folder named by its
-// argument: the fuzzer's seeds.
+// argument: the fuzzer's seeds, each program's table in a file named after
+// the program.
 #include <cstdio>
 #include <string>
 
-#include "pair.hpp"
-#include "self.hpp"
+#include "programs.hpp"
 
 namespace {
 
@@ -22,8 +22,7 @@ bool seed(const std::string& path, notation::table t) {
 int main(int argc, char** argv) {
   if (argc != 2) return 2;
   const std::string dir = argv[1];
-  return seed(dir + "/s", self::s) && seed(dir + "/c", pair::c) &&
-                 seed(dir + "/p", pair::p)
-             ? 0
-             : 1;
+  for (const auto& program : programs::all)
+    if (!seed(dir + "/" + std::string(program.name), program.table)) return 1;
+  return 0;
 }

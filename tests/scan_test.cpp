@@ -9,22 +9,12 @@
 #include "couplet.hpp"
 #include "expand.hpp"
 #include "list.hpp"
+#include "programs.hpp"
 #include "self.hpp"
 
 namespace {
 
 using notation::line;
-
-struct named_printer {
-  const char* name;
-  const notation::printer& pr;
-};
-
-const named_printer printers[] = {
-    {"self", self::printer},
-    {"couplet", couplet::printer},
-    {"couplet-c", couplet_c::printer},
-};
 
 struct shared_case {
   std::vector<line> lines;
@@ -53,9 +43,10 @@ const shared_case shared_cases[] = {
 };
 
 TEST(Scan, SharedDirectivesInEveryPrinter) {
-  for (const auto& [name, pr] : printers)
+  for (const auto& program : programs::all)
     for (const auto& [lines, expected] : shared_cases)
-      EXPECT_EQ(expand(lines, pr), expected) << name << ": " << lines.front();
+      EXPECT_EQ(expand(lines, program.printer), expected)
+          << program.name << ": " << lines.front();
 }
 
 TEST(Scan, ReadsNothingPastALine) {
@@ -64,23 +55,27 @@ TEST(Scan, ReadsNothingPastALine) {
   constexpr std::string_view behind = "a/^a$ca&c";
   const std::vector<line> cut{behind.substr(0, 2), behind.substr(3, 2),
                               behind.substr(6, 2)};
-  EXPECT_EQ(expand(cut, couplet::printer), "aaa");
-  EXPECT_EQ(expand(cut, couplet_c::printer), "aaa");
-  // In self only / takes an operand.
-  EXPECT_EQ(expand(cut, self::printer),
-            "aa" + listed(notation::c_list, self::s) + "a&");
+  // Where $ and & take no operand, only / does: $ lists the table, in the
+  // format of the text's language, and & is an ordinary character.
+  for (const auto& program : programs::all)
+    EXPECT_EQ(expand(cut, program.printer),
+              program.printer.operands
+                  ? "aaa"
+                  : "aa" + listed(program.language.list, program.table) + "a&")
+        << program.name;
 }
 
 TEST(Scan, WrittenTextEndsWithoutLineEnd) {
-  for (const auto& [name, pr] : printers) {
-    const std::string text = expand(std::vector<line>{"x^", "y"}, pr);
-    EXPECT_EQ(text.back(), 'y') << name;
+  for (const auto& program : programs::all) {
+    const std::string text =
+        expand(std::vector<line>{"x^", "y"}, program.printer);
+    EXPECT_EQ(text.back(), 'y') << program.name;
   }
 }
 
-// $ and & followed by c, p and another operand, in each printer's format;
-// a C list ends each literal with a line end, a Pascal list puts one
-// between two.
+// $ and & followed by c, p and another operand, in the format of each of
+// the three printers, whose tables are known here; a C list ends each
+// literal with a line end, a Pascal list puts one between two.
 struct insertion_case {
   const notation::printer& pr;
   line l;
@@ -178,11 +173,13 @@ TEST(Scan, CountsInDecimal) {
 }
 
 TEST(Scan, SinkCountsPastAFullBuffer) {
-  char buffer[2] = {'-', '-'};
-  notation::sink out{buffer};
-  notation::scan(std::vector<line>{"abc^"}, couplet::printer, out);
-  EXPECT_EQ(out.size, 5u);
-  EXPECT_EQ(std::string_view(buffer, 2), "ab");
+  for (const auto& program : programs::all) {
+    char buffer[2] = {'-', '-'};
+    notation::sink out{buffer};
+    notation::scan(std::vector<line>{"abc^"}, program.printer, out);
+    EXPECT_EQ(out.size, 5u) << program.name;
+    EXPECT_EQ(std::string_view(buffer, 2), "ab") << program.name;
+  }
 }
 
 }  // namespace

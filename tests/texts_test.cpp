@@ -10,6 +10,8 @@
 
 #include "couplet-c.hpp"
 #include "couplet.hpp"
+#include "expand.hpp"
+#include "programs.hpp"
 #include "self.hpp"
 
 namespace {
@@ -18,6 +20,7 @@ constexpr std::string_view view(const auto& text) {
   return {text.data(), text.size()};
 }
 
+// The texts of self and of the pair, for the facts that are theirs alone.
 const std::string_view self_text = view(notation::text<self::s, self::printer>);
 const std::string_view c_text = view(notation::text<pair::c, couplet::printer>);
 const std::string_view p_text =
@@ -70,20 +73,16 @@ std::vector<std::string_view> literals(std::string_view text,
 }
 
 // A text as it is checked in under texts/.
-std::string checked_in(const char* name) {
-  std::ifstream in(std::string(TEXTS) + name, std::ios::binary);
+std::string checked_in(std::string_view name) {
+  std::ifstream in(std::string(TEXTS).append(name), std::ios::binary);
   EXPECT_TRUE(in) << TEXTS << name;
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
 TEST(Texts, CheckedInAndPlainWithLineEnds) {
-  const struct {
-    std::string_view text;
-    const char* name;
-  } cases[] = {
-      {self_text, "self.c"}, {c_text, "couplet-c.c"}, {p_text, "couplet.pas"}};
-  for (const auto& [text, name] : cases) {
-    EXPECT_EQ(text, checked_in(name)) << name;
+  for (const auto& program : programs::all) {
+    const std::string_view text = program.text;
+    EXPECT_EQ(text, checked_in(program.text_file)) << program.name;
     for (std::size_t i = 0; i < text.size(); ++i) {
       const unsigned char ch = text[i];
       if (ch == '\r')
@@ -134,18 +133,26 @@ TEST(Texts, BothPartnersWriteTheSameTables) {
             std::vector<std::string_view>(pair::p.begin(), pair::p.end()));
 }
 
+TEST(Texts, ListsItsTables) {
+  for (const auto& program : programs::all)
+    for (const notation::table t : program.tables)
+      EXPECT_NE(program.text.find(listed(program.language.list, t)),
+                program.text.npos)
+          << program.name << ": a table of " << t.size() << " lines";
+}
+
 TEST(Texts, LiteralCounts) {
-  // Each list of a C text ends in an empty literal, the Pascal lists do not.
-  const auto quoted = [](std::string_view text, char quote) {
-    std::size_t n = 0;
+  // A line that starts with a quote is a literal of a list: a line of one
+  // of the tables, or the empty literal that ends a C list.
+  for (const auto& [name, text_file, language, printer, table, tables, text] :
+       programs::all) {
+    std::size_t quoted = 0, literals = 0;
     for (const auto l : lines_of(text))
-      if (!l.empty() && l.front() == quote) ++n;
-    return n;
-  };
-  const std::size_t s = self::s.size(), c = pair::c.size(), p = pair::p.size();
-  EXPECT_EQ(quoted(self_text, '"'), s + 1);
-  EXPECT_EQ(quoted(c_text, '"'), c + 1 + p + 1);
-  EXPECT_EQ(quoted(p_text, '\''), p + c);
+      if (!l.empty() && l.front() == language.quote) ++quoted;
+    for (const notation::table t : tables)
+      literals += t.size() + language.closing_literals;
+    EXPECT_EQ(quoted, literals) << name;
+  }
 }
 
 }  // namespace
