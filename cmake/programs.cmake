@@ -7,9 +7,12 @@
 # has it; run as
 #   cmake -P cmake/programs.cmake
 # it prints them, a program a line: PROGRAM TEXT LANGUAGE PARTNER SIZE DOS.
+# A script may take rows of its own, in place of these, from the file
+# PROGRAM_ROWS (-D PROGRAM_ROWS=FILE): the demo's test gives its own.
 foreach(list programs texts languages partners dos_files sizes)
   set(${list} "")
 endforeach()
+set(texts_dir ${CMAKE_CURRENT_LIST_DIR}/../texts)
 macro(couplet_program program text language partner dos_file)
   list(APPEND programs ${program})
   list(APPEND texts ${text})
@@ -18,7 +21,7 @@ macro(couplet_program program text language partner dos_file)
   list(APPEND dos_files ${dos_file})
   # A text not yet checked in has no size: its test says to check in what
   # the program writes. A text that changes configures again.
-  set(text_file ${CMAKE_CURRENT_LIST_DIR}/../texts/${text})
+  set(text_file ${texts_dir}/${text})
   set(text_size 0)
   if(EXISTS ${text_file})
     file(SIZE ${text_file} text_size)
@@ -29,10 +32,14 @@ macro(couplet_program program text language partner dos_file)
   list(APPEND sizes ${text_size})
 endmacro()
 
-#               program   text        language partner   DOS file
-couplet_program(self      self.c      c        self      SELF.COM)
-couplet_program(couplet   couplet-c.c c        couplet-c COUPLET.COM)
-couplet_program(couplet-c couplet.pas pascal   couplet   COUPLETC.COM)
+if(CMAKE_SCRIPT_MODE_FILE AND DEFINED PROGRAM_ROWS)
+  include(${PROGRAM_ROWS})
+else()
+  #               program   text        language partner   DOS file
+  couplet_program(self      self.c      c        self      SELF.COM)
+  couplet_program(couplet   couplet-c.c c        couplet-c COUPLET.COM)
+  couplet_program(couplet-c couplet.pas pascal   couplet   COUPLETC.COM)
+endif()
 
 if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
   foreach(program text language partner size dos_file IN ZIP_LISTS programs

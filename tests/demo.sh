@@ -1,23 +1,25 @@
 #!/bin/sh
 # Usage: demo.sh WORK PROGRAM=PATH...
-# Runs the demo, cmake/scripts/demo.cmake, with the programs PROGRAM=PATH
-# in folders of WORK, once for each case below, on a prover table of gcc
-# (provers/provers) and stand-ins (tests/close-loop/provers and
-# tests/demo-provers). Each failing outcome has a case of its own, beside
-# a row that closes, and must fail the demo with a line that names it
-# alone, the first lines of each failing row's report under its text and
-# prover, and no word of the rows that close. Each case must end counting
-# the outcomes and naming the folder of the reports, and give the install
-# line, or none, as the case has it: only packages not installed, with
-# sudo only where it is needed and there.
+# Runs the demo, cmake/scripts/demo.cmake, in folders of WORK, once for
+# each case below, on rows of programs of its own (below), run from the
+# PROGRAM=PATH given, and a prover table of gcc (provers/provers) and
+# stand-ins (tests/close-loop/provers and tests/demo-provers). Each failing
+# outcome has a case of its own, beside a row that closes, and must fail
+# the demo with a line that names it alone, the first lines of each
+# failing row's report under its text and prover, and no word of the rows
+# that close. Each case must end counting the outcomes and naming the
+# folder of the reports, and give the install line, or none, as the case
+# has it: only packages not installed, with sudo only where it is needed
+# and there.
 #
 # The rows run at once, no more at a time than PROVER_JOBS, the set-ups
 # first, all at once beside them: the stand-ins meet, count-a, count-b,
-# waits, gather-a and gather-b close only so. Whatever order they end in, the table shows them in its own, each
-# with its own outcome; before it, lines tell how far the demo has got,
-# the last that every row is done. Then Ctrl-C, as a terminal sends it to
-# the demo's process group, while rows and a set-up hang, must end them
-# all, leave nothing running and fail the demo.
+# waits, gather-a and gather-b close only so. Whatever order they end in,
+# the table shows them in its own, each with its own outcome; before it,
+# lines tell how far the demo has got, the last that every row is done.
+# Then Ctrl-C, as a terminal sends it to the demo's process group, while
+# rows and a set-up hang, must end them all, leave nothing running and
+# fail the demo.
 set -u
 [ $# -ge 2 ] || { echo "usage: demo.sh WORK PROGRAM=PATH..." >&2; exit 2; }
 work=$1
@@ -25,8 +27,32 @@ shift
 here=$(cd "$(dirname "$0")" && pwd) || exit 1
 source=$(dirname "$here")
 "$source/tools/need.sh" gcc || exit
+. "$source/tools/work-folder.sh"
+work_folder "$work" demo.sh 120 || exit 1
+work=$work_dir
+
+# The demo's rows: the test's own, so that the cases below stay as they
+# are whatever programs the project has; a C text that writes itself, and
+# a pair of a C and a Pascal text. Each of their programs must be given.
+rows=$work/rows.cmake
+cat >"$rows" <<'EOF' || exit 1
+couplet_program(self      self.c      c      self      SELF.COM)
+couplet_program(couplet   couplet-c.c c      couplet-c COUPLET.COM)
+couplet_program(couplet-c couplet.pas pascal couplet   COUPLETC.COM)
+EOF
+# PROGRAM TEXT LANGUAGE PARTNER SIZE DOS, a row a line.
+programs=$(cmake -D PROGRAM_ROWS="$rows" -P "$source/cmake/programs.cmake") ||
+  exit 1
+[ -n "$programs" ] || { echo "demo.sh: no rows in $rows" >&2; exit 1; }
+given=" $* "
+for program in $(printf '%s\n' "$programs" | cut -d' ' -f1); do
+  [ -z "${given##* "$program"=*}" ] ||
+    { echo "demo.sh: no $program=PATH given, which its rows run" >&2; exit 2; }
+done
 for program; do set -- "$@" -D "$program"; shift; done
-rm -rf "$work" && mkdir -p "$work" || exit 1
+set -- "$@" -D PROGRAM_ROWS="$rows"
+# The C texts, which every stand-in prover compiles.
+c_texts=$(printf '%s\n' "$programs" | awk '$3 == "c" { print $2 }')
 
 # case: its folder of WORK
 # setting: words, or -: CI=true and PROVER_TIMEOUT=abc are set for the
@@ -113,11 +139,10 @@ $(sed -n '1,3p' "$out/loops/$1.$2.log")" awk '
     }' "$log"
 }
 
-# order: 0 when the table of LOG shows each text of the programs, with
-# each prover of its language in the order of the case's table.
+# order: 0 when the table of LOG shows each text of the rows, with each
+# prover of its language in the order of the case's table.
 order() {
-  for text in self.c couplet-c.c couplet.pas; do
-    case $text in *.c) language=c ;; *) language=pascal ;; esac
+  printf '%s\n' "$programs" | while read -r _ text language _; do
     "$source/tools/table.sh" "$out/table" 8 |
       awk -F'|' -v text="$text" -v language="$language" \
         '$2 == language { print text, $1 }'
@@ -180,7 +205,7 @@ while IFS='|' read -r case setting provers counts failed_line rows install; do
     [ -n "$jobs" ] && export PROVER_JOBS="$jobs"
     PATH=$out/bin:$PATH PROVER_TABLE=$out/table cmake "$@" -D OUT="$out" \
       -P "$source/cmake/scripts/demo.cmake"
-  ) </dev/null >"$log" 2>&1
+  ) </dev/null >"$log" 2>&1 8>&-
   got=$?
   bad=""
   if [ "$failed_line" = - ]; then
@@ -268,7 +293,7 @@ done >"$out/table"
   # Room for the rows that hang, and for the others.
   PROVER_JOBS=4 PROVER_TABLE=$out/table exec setsid env --default-signal=INT \
     cmake "$@" -D OUT="$out" -P "$source/cmake/scripts/demo.cmake"
-) </dev/null >"$log" 2>&1 &
+) </dev/null >"$log" 2>&1 8>&- &
 demo=$!
 # in_out: the processes that work in OUT, one look at /proc.
 in_out() {
@@ -315,12 +340,12 @@ if [ -n "$left" ]; then
   # shellcheck disable=SC2086
   kill -s KILL $left 2>/dev/null
 fi
-for report in self.c.hang couplet-c.c.hang setup.hang-setup; do
+for report in $(printf '%s\n' "$c_texts" | sed 's/$/.hang/') setup.hang-setup; do
   head -n 1 "$out/loops/$report.log" 2>/dev/null |
     grep -q "^interrupted: ${report##*.}: the check was not made$" ||
     bad="$bad; $out/loops/$report.log does not start with its interruption"
 done
-for report in self.c.hang-setup couplet-c.c.hang-setup; do
+for report in $(printf '%s\n' "$c_texts" | sed 's/$/.hang-setup/'); do
   [ ! -e "$out/loops/$report.log" ] ||
     bad="$bad; the row $report began before its set-up ended"
 done
