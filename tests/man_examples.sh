@@ -3,17 +3,22 @@
 # Runs the commands of a manual page's EXAMPLES as a reader would type
 # them, with plain sh (not sh -e), in a folder of WORK: with the built
 # programs on PATH (PATH_DIRS, separated by :), the last line must say
-# "closed"; with programs of those names that fail as a missing one does,
-# no line may.
+# "closed"; with programs of the names of cmake/programs.cmake that fail
+# as a missing one does, no line may.
 set -u
 [ $# -eq 3 ] || { echo "usage: man_examples.sh PAGE WORK PATH_DIRS" >&2; exit 2; }
 page=$1 work=$2 dirs=$3
-"$(dirname "$0")/../tools/need.sh" gcc fpc || exit
-rm -rf "$work" && mkdir -p "$work/built" "$work/missing" "$work/stand-ins" &&
-  cd "$work" || exit 1
+source=$(cd "$(dirname "$0")/.." && pwd) || exit 1
+"$source/tools/need.sh" gcc fpc || exit
+rows=$(cmake -P "$source/cmake/programs.cmake") || exit 1
+programs=$(printf '%s\n' "$rows" | cut -d' ' -f1)
+. "$source/tools/work-folder.sh"
+work_folder "$work" man_examples.sh 120 || exit 1
+mkdir "$work_dir/built" "$work_dir/missing" "$work_dir/stand-ins" &&
+  cd "$work_dir" || exit 1
 sed -n '/^\.EX/,/^\.EE/p' "$page" | sed '1d;$d' |
   sed 's/\\-/-/g; s/\\(aq/'"'"'/g; s/\\e/\\/g; s/^\\&//' >examples.sh
-for program in self couplet couplet-c; do
+for program in $programs; do
   # shellcheck disable=SC2016 # for the stand-in's shell
   printf '#!/bin/sh\necho "${0##*/}: not found (a stand-in)" >&2\nexit 127\n' \
     >"stand-ins/$program" && chmod +x "stand-ins/$program" || exit 1

@@ -5,16 +5,20 @@
 # DOSBox, and what that writes the next PROVER compiles and runs, and so
 # on: what the last one writes must be, byte for byte, the text that
 # PROGRAM.COM wrote. Nothing is converted between the steps: each text is
-# the bytes a DOS program wrote. The work is done in the folder WORK, made
-# anew. The status is close-loop.sh's where a step does not close (77 when
-# a prover is not installed, 6 for that with CI=true); 77 without dosbox.
+# the bytes a DOS program wrote. The work is done in the folder WORK
+# (tools/work-folder.sh). The status is close-loop.sh's where a step does
+# not close (77 when a prover is not installed, 6 for that with CI=true);
+# 77 without dosbox.
 set -u
 [ $# -ge 3 ] || { echo "usage: loop.sh PROGRAM.COM WORK PROVER..." >&2; exit 2; }
 program=$1 work=$2
 shift 2
 source=$(cd "$(dirname "$0")/../.." && pwd) || exit 1
 "$source/tools/need.sh" dosbox || exit
-rm -rf "$work" && mkdir -p "$work/c" || exit 1
+. "$source/tools/work-folder.sh"
+work_folder "$work" loop.sh 120 || exit 1
+work=$work_dir
+mkdir "$work/c" || exit 1
 cp "$program" "$work/c/" || exit 1
 cd "$work" || exit 1
 

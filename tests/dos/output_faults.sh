@@ -5,16 +5,20 @@
 # errorlevel, standard error and the bytes written. NAME is the name the
 # program calls itself. ERRTO.COM runs it with standard error (handle 2)
 # on a file, which DOS's shell cannot do. The work is done in the folder
-# WORK, made anew. Skipped (77) without dosbox or mtools.
+# WORK (tools/work-folder.sh). Skipped (77) without dosbox or mtools.
 set -u
 [ $# -eq 5 ] || {
   echo "usage: output_faults.sh PROGRAM.COM NAME EXPECTED ERRTO.COM WORK" >&2
   exit 2
 }
 program=$1 name=$2 expected=$3 errto=$4 work=$5
-dosbox=$(cd "$(dirname "$0")/../../provers" && pwd)/dosbox.sh
-"$(dirname "$0")/../../tools/need.sh" dosbox mformat mdir mcopy || exit
-rm -rf "$work" && mkdir -p "$work/c" || exit 1
+source=$(cd "$(dirname "$0")/../.." && pwd) || exit 1
+dosbox=$source/provers/dosbox.sh
+"$source/tools/need.sh" dosbox mformat mdir mcopy || exit
+. "$source/tools/work-folder.sh"
+work_folder "$work" output_faults.sh 120 || exit 1
+work=$work_dir
+mkdir "$work/c" || exit 1
 cp "$program" "$errto" "$work/c/" || exit 1
 cd "$work" || exit 1
 program=$(basename "$program") errto=$(basename "$errto" .COM)

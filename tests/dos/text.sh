@@ -3,13 +3,18 @@
 # Runs the DOS program PROGRAM.COM in DOSBox with standard output on a
 # file, as DOS's own shell puts it there, and checks that it ends with
 # errorlevel 0 having written exactly the bytes of EXPECTED. The work is
-# done in the folder WORK, made anew. Skipped (77) without dosbox.
+# done in the folder WORK (tools/work-folder.sh). Skipped (77) without
+# dosbox.
 set -u
 [ $# -eq 3 ] || { echo "usage: text.sh PROGRAM.COM EXPECTED WORK" >&2; exit 2; }
 program=$1 expected=$2 work=$3
-dosbox=$(cd "$(dirname "$0")/../../provers" && pwd)/dosbox.sh
-"$(dirname "$0")/../../tools/need.sh" dosbox || exit
-rm -rf "$work" && mkdir -p "$work/c" || exit 1
+source=$(cd "$(dirname "$0")/../.." && pwd) || exit 1
+dosbox=$source/provers/dosbox.sh
+"$source/tools/need.sh" dosbox || exit
+. "$source/tools/work-folder.sh"
+work_folder "$work" text.sh 120 || exit 1
+work=$work_dir
+mkdir "$work/c" || exit 1
 cp "$program" "$work/c/" || exit 1
 cd "$work" || exit 1
 

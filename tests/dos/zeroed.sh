@@ -2,14 +2,18 @@
 # Usage: zeroed.sh ZEROED.COM WORK
 # Runs ZEROED.COM twice in one DOSBox session: DOS clears no memory, so the
 # second run finds the data the first one filled, unless the start clears
-# it. Both must end with errorlevel 0. The work is done in the folder WORK,
-# made anew. Skipped (77) without dosbox.
+# it. Both must end with errorlevel 0. The work is done in the folder WORK
+# (tools/work-folder.sh). Skipped (77) without dosbox.
 set -u
 [ $# -eq 2 ] || { echo "usage: zeroed.sh ZEROED.COM WORK" >&2; exit 2; }
 program=$1 work=$2
-dosbox=$(cd "$(dirname "$0")/../../provers" && pwd)/dosbox.sh
-"$(dirname "$0")/../../tools/need.sh" dosbox || exit
-rm -rf "$work" && mkdir -p "$work/c" || exit 1
+source=$(cd "$(dirname "$0")/../.." && pwd) || exit 1
+dosbox=$source/provers/dosbox.sh
+"$source/tools/need.sh" dosbox || exit
+. "$source/tools/work-folder.sh"
+work_folder "$work" zeroed.sh 120 || exit 1
+work=$work_dir
+mkdir "$work/c" || exit 1
 cp "$program" "$work/c/" || exit 1
 cd "$work" || exit 1
 name=$(basename "$program")
