@@ -1,11 +1,12 @@
 #!/bin/bash
-# Measures the three programs, in each of their builds, against the floor
-# (a C program that makes one write of the same size, linked the same way),
-# the bare floor (the same write with no C runtime at all) and the peer (the
-# other implementation of the same job). Prints a Markdown table, and one
-# of the sizes of the DOS programs; needs valgrind, strace, GNU time, gcc,
-# musl-gcc, g++, fpc, and for DOS clang++ with the 32-bit headers, and for
-# the DOS peers the runners of the dos and fpc-dos provers (provers/provers).
+# Measures the programs of cmake/programs.cmake, in each of their builds,
+# against the floor (a C program that makes one write of the same size,
+# linked the same way), the bare floor (the same write with no C runtime
+# at all) and the peer (the other implementation of the same job). Prints
+# a Markdown table, and one of the sizes of the DOS programs; needs
+# valgrind, strace, GNU time, gcc, musl-gcc, g++, fpc, and for DOS clang++
+# with the 32-bit headers, and for the DOS peers the runners of the dos
+# and fpc-dos provers (provers/provers).
 #   [SEED=N] bench/run.sh [ROUNDS]
 # ROUNDS: interleaved timing rounds, 1 to 1000000 (default 2000); SEED:
 # the seed of their orders, 0 to 4294967295 (default 1), which it prints,
@@ -50,13 +51,14 @@ build musl musl -DBUILD_TESTING=OFF -DCOUPLET_PACKAGES=
 build dos dos -DBUILD_TESTING=OFF -DCOUPLET_PACKAGES=
 g++ -std=c++20 -O2 -o "$work/interleave" "$root/bench/interleave.cpp"
 
-# The programs, their texts, the language of each text and the program
-# whose text it writes, from the one list.
-programs=() texts=() languages=() partners=()
-while read -r program text language partner _; do
+# The programs, their texts, the language of each text, the program whose
+# text it writes and the program's file on DOS, from the one list.
+programs=() texts=() languages=() partners=() dos_files=()
+rows=$(cmake -P "$root/cmake/programs.cmake")
+while read -r program text language partner _ dos_file; do
   programs+=("$program") texts+=("$text") languages+=("$language")
-  partners+=("$partner")
-done < <(cmake -P "$root/cmake/programs.cmake")
+  partners+=("$partner") dos_files+=("$dos_file")
+done <<<"$rows"
 
 # Every binary that is timed is copied into bin/ first: one straight from
 # the linker runs measurably slower here than the same bytes copied.
@@ -67,9 +69,9 @@ for link in dynamic static musl; do
 done
 
 # The peer of a program is the other implementation of its job: the
-# written text whose output is its text, compiled (self's own text;
-# couplet-c's Pascal text for couplet, couplet's C text for couplet-c).
-# The C texts by gcc -O2, the Pascal text by fpc -Mtp -O2, statically
+# written text whose output is its text, compiled; that is the text of
+# the program whose partner it is (its own, where it is its own partner).
+# The C texts by gcc -O2, the Pascal texts by fpc -Mtp -O2, statically
 # linked as Free Pascal links. They declare void main and leave a stray
 # exit status, which nothing below looks at.
 declare -A peer_link
@@ -81,6 +83,8 @@ for i in "${!programs[@]}"; do
        peer_link[$program]=dynamic ;;
     pascal) (cd "$work" && fpc -Mtp -O2 -v0 -o"peer-$program.out" "$text" >/dev/null)
        peer_link[$program]=static ;;
+    *) echo "bench/run.sh: no compiler for the ${languages[$i]} text $text" >&2
+       exit 1 ;;
   esac
   cp "$work/peer-$program.out" "$work/bin/peer-$program"
 done
@@ -197,6 +201,8 @@ for i in "${!programs[@]}"; do
   case ${languages[$i]} in
     c) runner=bcc-dos.sh out=PEER.COM by=bcc ;;
     pascal) runner=fpc-dos.sh out=PEER.EXE by="Free Pascal" ;;
+    *) echo "bench/run.sh: no DOS compiler for the ${languages[$i]} text $text" >&2
+       exit 1 ;;
   esac
   (cd "$work/dos-peer/$program" && PROVER_CACHE=$work/cache \
     "$root/provers/$runner" "$work/$text" "$out" >/dev/null)
@@ -208,7 +214,7 @@ echo "| DOS program | bytes | its text | more than the text | its peer on DOS | 
 echo "|---|---:|---:|---:|---|---:|"
 for i in "${!programs[@]}"; do
   program=${programs[$i]}
-  com=$(ls "$work/dos/$program/"*.COM)
+  com=$work/dos/$program/${dos_files[$i]}
   bytes=$(wc -c <"$com") text=$(wc -c <"$root/texts/${texts[$i]}")
   # shellcheck disable=SC2016 # the backquotes are Markdown's
   printf '| `%s` | %s | %s | %s | %s | %s |\n' "$(basename "$com")" "$bytes" \
