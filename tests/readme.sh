@@ -1,34 +1,131 @@
 #!/bin/sh
-# Usage: readme.sh README SOURCE BUILD WORK
-# Runs the blocks of README fenced as ```sh as a reader does, with plain sh
-# (not sh -e), from a folder of WORK made to stand for the source tree:
-# WORK/tools and WORK/provers are SOURCE's. After the demo, where
-# build/demo holds the programs of BUILD and the texts they write, each
-# block on its own must end by printing "closed", or a line that begins
-# "closed: ", and all of them run one after another in one shell must
-# print that once each and end in the folder they started from. Without
-# the demo, no block may print it. Other blocks of README are not run.
+# Usage: readme.sh SOURCE BUILD WORK
+# Runs every command block of SOURCE's README.md and doc/*.md, indented or
+# fenced, as printed, in WORK/src, a copy of SOURCE's files (not build/
+# and .git/), with HOME in WORK. Beside it, build/demo is a demo of the
+# programs of BUILD with the provers gcc and fpc alone, and build/test a
+# copy of BUILD's test files, so that its tests run as BUILD's, but with
+# what they write, and their logs, in the copy. The comment on the last line before a block says how it
+# is taken:
+#   <!-- not run: WHY -->   not run, for the reason given
+#   <!-- status N: WHY -->  run, and must end with status N
+#   <!-- output of: cmake --workflow --preset demo -->  the demo's table,
+#       which must have the header, the rows (text, prover and result, as
+#       the tables of programs and provers make them) and the last lines
+#       that the demo prints, and the columns of the rows it printed here
+# Any other block is run by sh -e from the copy's top, in the order of
+# the documents, and must end with status 0; but a block fenced as ```sh,
+# run with plain sh as a reader pastes it, must end by printing "closed",
+# or a line that begins "closed: ", and must print neither without the
+# demo, and all of a document's, one after another in one shell, must
+# close once each and end in the folder they started from. A block that
+# neither is run nor says why, or a comment that is none of these, fails.
 set -u
-[ $# -eq 4 ] || { echo "usage: readme.sh README SOURCE BUILD WORK" >&2; exit 2; }
-readme=$1 source=$2 build=$3 work=$4
-"$source/tools/need.sh" gcc fpc || exit
-rm -rf "$work" && mkdir -p "$work/demo/build/demo" "$work/no-demo" || exit 1
-for tree in demo no-demo; do
-  for folder in tools provers; do
-    ln -s "$source/$folder" "$work/$tree/$folder" || exit 1
-  done
+[ $# -eq 3 ] || { echo "usage: readme.sh SOURCE BUILD WORK" >&2; exit 2; }
+source=$1 build=$2
+"$source/tools/need.sh" gcc fpc man || exit
+. "$source/tools/work-folder.sh"
+work_folder "$3" readme.sh 120 || exit 1
+work=$work_dir src=$work_dir/src
+mkdir "$src" "$work/home" "$work/blocks" "$work/no-demo" || exit 1
+tar -C "$source" --exclude=./build --exclude=./.git -cf - . |
+  tar -C "$src" -xf - || exit 1
+for folder in tools provers; do
+  ln -s "$src/$folder" "$work/no-demo/$folder" || exit 1
 done
-while read -r program text _; do
-  ln -s "$build/$program" "$work/demo/build/demo/$program" &&
-    "$build/$program/$program" >"$work/demo/build/demo/$text" || exit 1
-done <<EOF
-$(cmake -P "$source/cmake/programs.cmake")
-EOF
+HOME=$work/home
+export HOME
+unset CDPATH
 
-awk -v dir="$work" '
-  /^```sh$/ { n++; file = dir "/block" n ".sh"; next }
-  /^```/ { file = ""; next }
-  file != "" { print >file }' "$readme" || exit 1
+# The demo, on a table of the rows of gcc and fpc, with BUILD's programs.
+awk -F'|' '{ name = $1; gsub(/ /, "", name) } name == "gcc" || name == "fpc"' \
+  "$src/provers/provers" >"$work/provers" || exit 1
+[ "$(wc -l <"$work/provers")" -eq 2 ] ||
+  { echo "provers/provers: no rows gcc and fpc"; exit 1; }
+mkdir -p "$src/build/demo" || exit 1
+set --
+while read -r program _; do
+  ln -s "$build/$program" "$src/build/demo/$program" || exit 1
+  set -- "$@" -D "$program=$build/$program/$program"
+done <<EOF
+$(cmake -P "$src/cmake/programs.cmake")
+EOF
+PROVER_TABLE=$work/provers cmake "$@" -D "OUT=$src/build/demo" \
+  -P "$src/cmake/scripts/demo.cmake" >"$work/demo.out" 2>"$work/demo.err" 8>&- ||
+  { echo "the demo failed:"; cat "$work/demo.out" "$work/demo.err"; exit 1; }
+# BUILD's tests, but what they write (under BUILD/tests/) in the copy: a
+# test run from a block must not write over what BUILD's own run reads.
+# Their files, and those of the tests that GoogleTest found, which they
+# include.
+(cd "$build" && find . -path "./${work#"$build"/}" -prune -o \
+  \( -name CTestTestfile.cmake -o -name '*_include.cmake' -o -name '*_tests.cmake' \) \
+  -print) | while read -r file; do
+  mkdir -p "$src/build/test/${file%/*}" &&
+    awk -v from="$build/tests/" -v to="$src/build/test/tests/" '{
+      out = ""
+      while ((i = index($0, from)) > 0) {
+        out = out substr($0, 1, i - 1) to
+        $0 = substr($0, i + length(from))
+      }
+      print out $0
+    }' "$build/$file" >"$src/build/test/$file" || exit 1
+done || exit 1
+
+# Each block in a file of its own, and a line for it in blocks: its
+# number, its document, its line, its kind (indented, or the fence's
+# word, or fence) and the comment on the line before it, if any.
+for document in "$src/README.md" "$src"/doc/*.md; do
+  awk -v dir="$work/blocks" -v doc="${document#"$src"/}" '
+    function start(kind, indent) {
+      n = ++blocks + 0
+      file = dir "/" sprintf("%03d", n) ".sh"
+      cut = indent
+      printf "%s\t%s\t%d\t%s\t%s\n", n, doc, NR, kind, comment >(dir "/list." n)
+      close(dir "/list." n)
+    }
+    BEGIN { blocks = ENVIRON["numbered"] + 0 }
+    fence != "" {
+      if ($0 ~ /^ *```[ \t]*$/) { fence = ""; close(file); next }
+      print substr($0, cut + 1) >file
+      next
+    }
+    indented {
+      if ($0 ~ /^[ \t]*$/) { blank = blank "\n"; next }
+      match($0, /^ */)
+      if (RLENGTH >= cut) {
+        printf "%s%s\n", blank, substr($0, cut + 1) >file
+        blank = ""
+        next
+      }
+      indented = 0
+      close(file)
+    }
+    /^ *```/ {
+      match($0, /^ */); indent = RLENGTH
+      kind = substr($0, indent + 4); gsub(/[ \t]/, "", kind)
+      start(kind == "" ? "fence" : kind, indent)
+      printf "" >file
+      fence = "open"; comment = ""; previous = ""
+      next
+    }
+    /^    +[^ ]/ && previous ~ /^[ \t]*$/ {
+      match($0, /^ */)
+      start("indented", RLENGTH)
+      print substr($0, cut + 1) >file
+      indented = 1; blank = ""; comment = ""
+      previous = $0
+      next
+    }
+    { previous = $0 }
+    /^[ \t]*$/ { next }
+    { line = $0; sub(/^ */, "", line); comment = (line ~ /^<!--/) ? line : "" }
+    END { if (fence != "") printf "%s: a fence that is not closed\n", doc >"/dev/stderr"
+          exit fence != "" }' "$document" || exit 1
+  numbered=$(find "$work/blocks" -name 'list.*' | wc -l)
+  export numbered
+done
+[ "$numbered" -gt 0 ] || { echo "no block in $src/README.md or $src/doc"; exit 1; }
+
 # The lines that say a loop closed.
 closed() { grep -Ec '^closed(: |$)' "$1"; }
 # Shows a block that went wrong: WHAT, the block, and what it wrote.
@@ -39,31 +136,139 @@ wrong() {
   cat "$3"
   failed=1
 }
-failed=0 count=0
-for block in "$work"/block*.sh; do
-  [ -f "$block" ] || break
-  count=$((count + 1))
-  (cd "$work/demo" && sh "$block") >"$block.out" 2>&1
-  status=$?
-  # What proved a loop is told after its outcome.
-  last=$(grep -Ev '^(version|time): ' "$block.out" | tail -n 1)
-  if [ $status -ne 0 ] || { [ "$last" != closed ] && [ "${last#closed: }" = "$last" ]; }; then
-    wrong "this block of $readme ended with status $status:" "$block" "$block.out"
+
+# check_table BLOCK: the demo's table as BLOCK shows it is what the demo
+# prints: its header and its last lines as here, with the path and the
+# number of rows its own; its rows those of the tables, each closed; and
+# each row that ran here, to the column of what proved it, as printed.
+check_table() {
+  grep -v '^rows: ' "$work/demo.err" | sed -n '/^text  /,$p' >"$work/demo.table"
+  sed -n '3,/^$/p' "$1" | sed '/^$/d' >"$work/sample.rows"
+  sed -n '3,/^$/p' "$work/demo.table" | sed '/^$/d' >"$work/demo.rows"
+  cmake -P "$src/cmake/programs.cmake" | while read -r _ text language _; do
+    "$src/tools/prover-rows.sh" "$src/provers/provers" |
+      awk -F'|' -v text="$text" -v language="$language" '
+        $2 == language { print text, $1, "closed" }'
+  done >"$work/rows.expected" || return 1
+  rows=$(wc -l <"$work/sample.rows")
+  # The lines after the rows, the folder of the source and the count apart.
+  tail_of() {
+    sed '1,/^$/d' "$1" |
+      sed 's/^[0-9][0-9]* rows: closed [0-9][0-9]*;/ROWS rows: closed ROWS;/
+        s| /[^ ]*/build/demo/| SOURCE/build/demo/|'
+  }
+  if [ "$(head -n 2 "$1")" != "$(head -n 2 "$work/demo.table")" ]; then
+    echo "its header is not the demo's, which is:"
+    head -n 2 "$work/demo.table"
+  elif ! awk '{ print $1, $2, $3 }' "$work/sample.rows" | diff "$work/rows.expected" -; then
+    echo "its rows are not the tables' (<), each closed"
+  elif [ "$(tail_of "$1")" != "$(tail_of "$work/demo.table")" ]; then
+    echo "its last lines are not the demo's, which are:"
+    sed '1,/^$/d' "$work/demo.table"
+  elif ! grep -qx "$rows rows: closed $rows; .*" "$1"; then
+    echo "it does not count its $rows rows"
+  else
+    cut -c1-50 "$work/sample.rows" >"$work/sample.columns"
+    cut -c1-50 "$work/demo.rows" | while IFS= read -r row; do
+      grep -Fqx -- "$row" "$work/sample.columns" || {
+        printf 'its row is not the one that the demo printed:\n%s\n' "$row"
+        exit 1
+      }
+    done
+    return
   fi
-  (cd "$work/no-demo" && sh "$block") >"$block.no-demo" 2>&1
-  if [ "$(closed "$block.no-demo")" -ne 0 ]; then
-    wrong "without the demo, this block of $readme printed closed:" "$block" "$block.no-demo"
+  return 1
+}
+
+failed=0 ran=0 sh_blocks="" documents=""
+not_run="" outputs=0
+n=0
+while [ $n -lt "$numbered" ]; do
+  n=$((n + 1))
+  list=$work/blocks/list.$n
+  IFS=$(printf '\t') read -r _ document line kind comment <"$list"
+  block=$work/blocks/$(printf '%03d' "$n").sh
+  where="$document:$line"
+  case $comment in
+    '<!-- not run: '?*' -->')
+      reason=${comment#'<!-- not run: '} reason=${reason%' -->'}
+      not_run="$not_run
+  $where ($kind): $reason"
+      continue ;;
+    '<!-- output of: cmake --workflow --preset demo -->')
+      outputs=$((outputs + 1))
+      check_table "$block" >"$block.out" 2>&1 ||
+        wrong "this block of $where is not what the demo prints:" "$block" "$block.out"
+      continue ;;
+    '<!-- status '*': '?*' -->')
+      expected=${comment#'<!-- status '} expected=${expected%%:*}
+      case $expected in
+        '' | *[!0-9]*) wrong "$where: a status that is no number:" "$block" "$list"
+          continue ;;
+      esac ;;
+    '') expected=0 ;;
+    *) wrong "$where: a comment before a block that says neither why it is not run nor its status:" \
+      "$block" "$list"
+      continue ;;
+  esac
+  case $kind in
+    indented | fence) ;;
+    sh)
+      [ "$expected" -eq 0 ] || {
+        wrong "$where: an sh block closes, with status 0:" "$block" "$list"
+        continue
+      }
+      ran=$((ran + 1))
+      (cd "$src" && sh "$block") >"$block.out" 2>&1 </dev/null 8>&-
+      status=$?
+      # What proved a loop is told after its outcome.
+      last=$(grep -Ev '^(version|time): ' "$block.out" | tail -n 1)
+      if [ $status -ne 0 ] || { [ "$last" != closed ] && [ "${last#closed: }" = "$last" ]; }; then
+        wrong "this block of $where ended with status $status, and not with closed:" "$block" "$block.out"
+      fi
+      (cd "$work/no-demo" && sh "$block") >"$block.no-demo" 2>&1 </dev/null 8>&-
+      if [ "$(closed "$block.no-demo")" -ne 0 ]; then
+        wrong "without the demo, this block of $where printed closed:" "$block" "$block.no-demo"
+      fi
+      sh_blocks="$sh_blocks $document=$block"
+      case " $documents " in *" $document "*) ;; *) documents="$documents $document" ;; esac
+      continue ;;
+    *)
+      wrong "this block of $where, fenced as $kind, says not why it is not run:" "$block" "$list"
+      continue ;;
+  esac
+  ran=$((ran + 1))
+  (cd "$src" && sh -e "$block") >"$block.out" 2>&1 </dev/null 8>&-
+  status=$?
+  [ $status -eq "$expected" ] ||
+    wrong "this block of $where ended with status $status, not $expected:" "$block" "$block.out"
+done
+
+# A document's sh blocks, one after another in one shell, each starting
+# where the one before did.
+for document in $documents; do
+  all=$work/all.$(printf '%s' "$document" | tr '/' '.').sh
+  count=0
+  for pair in $sh_blocks; do
+    [ "${pair%%=*}" = "$document" ] || continue
+    cat "${pair#*=}" >>"$all" || exit 1
+    count=$((count + 1))
+  done
+  # shellcheck disable=SC2016 # for the shell that runs it
+  echo 'pwd -P >"$0.pwd"' >>"$all" || exit 1
+  (cd "$src" && sh "$all") >"$all.out" 2>&1 </dev/null 8>&-
+  if [ "$(closed "$all.out")" -ne $count ]; then
+    wrong "the $count sh blocks of $document, one after another in one shell, did not close once each:" "$all" "$all.out"
+  elif [ "$(cat "$all.pwd")" != "$(cd "$src" && pwd -P)" ]; then
+    wrong "the sh blocks of $document, one after another in one shell, end in another folder, $(cat "$all.pwd"):" "$all" "$all.out"
   fi
 done
-[ $count -gt 0 ] || { echo "no \`\`\`sh block in $readme"; exit 1; }
-# One after another, each block starts where the one before did.
-# shellcheck disable=SC2016 # for the shell that runs all.sh
-{ cat "$work"/block*.sh && echo 'pwd -P >"$0.pwd"'; } >"$work/all.sh" || exit 1
-(cd "$work/demo" && sh "$work/all.sh") >"$work/all.out" 2>&1
-if [ "$(closed "$work/all.out")" -ne $count ]; then
-  wrong "the $count blocks of $readme, one after another in one shell, did not close once each:" "$work/all.sh" "$work/all.out"
-elif [ "$(cat "$work/all.sh.pwd")" != "$(cd "$work/demo" && pwd -P)" ]; then
-  wrong "the blocks of $readme, one after another in one shell, end in another folder, $(cat "$work/all.sh.pwd"):" "$work/all.sh" "$work/all.out"
+[ "$outputs" -eq 1 ] || {
+  echo "the README shows the demo's table $outputs times, not once"
+  failed=1
+}
+
+if [ $failed -eq 0 ]; then
+  echo "passed: $ran of $numbered blocks ran as printed, the sh blocks also one after another and none closed without the demo; the demo's table is the demo's; not run, as they say:$not_run"
 fi
-[ $failed -eq 0 ] && echo "readme: $count blocks ran as printed, alone and one after another; without the demo none closed"
 exit $failed
