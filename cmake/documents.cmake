@@ -60,4 +60,6 @@ else()
 
   install(FILES README.md ${doc_dir}/changelog.gz ${doc_dir}/copyright
           DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  install(DIRECTORY doc/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/doc
+          FILES_MATCHING PATTERN "*.md")
 endif()

@@ -84,6 +84,10 @@ unix_documents() {
   for file in "$doc/README.md" "$doc/changelog.gz" "$doc/copyright"; do
     [ -f "$file" ] || fail "missing ${file#"$root"}"
   done
+  # The documents that the README links to, beside it as in the source.
+  for file in "$source"/doc/*.md; do
+    cmp -s "$file" "$doc/doc/${file##*/}" || fail "missing ${doc#"$root"}/doc/${file##*/}"
+  done
 
   # gzip -9n: maximum compression, and no file name or time in the header.
   for gz in "$man"/*.gz "$doc"/changelog.gz; do
