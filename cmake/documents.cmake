@@ -1,7 +1,7 @@
-# The documents every install carries. Most builds install the README, the
-# changelog made from CHANGELOG.md and the copyright file made from
-# LICENSE, where Debian keeps them for a native package (changelog.gz,
-# copyright), and the manual pages (man/). A build packed as a .zip, for
+# The documents every install carries. Most builds install the README and
+# the guides of doc/ it links to, the changelog made from CHANGELOG.md and
+# the copyright file made from LICENSE, where Debian keeps them for a
+# native package (changelog.gz, copyright), and the manual pages (man/). A build packed as a .zip, for
 # DOS or Windows, installs as FreeDOS packages are laid out: the programs
 # in BIN/ (its preset sets CMAKE_INSTALL_BINDIR), the manual and the
 # licence as DOS texts in DOC/COUPLET/, and for DOS the package's
