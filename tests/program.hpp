@@ -28,6 +28,9 @@ inline constexpr language pascal{notation::pascal_list, '\'', 0};
 struct program {
   std::string_view name;
   std::string_view text_file;  // under texts/
+  // Whether texts/ holds the text: until it does, text.NAME alone tests it,
+  // and says to check it in.
+  bool checked_in;
   const programs::language& language;
   const notation::printer& printer;
   notation::table table;

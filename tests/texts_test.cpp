@@ -82,7 +82,9 @@ std::string checked_in(std::string_view name) {
 TEST(Texts, CheckedInAndPlainWithLineEnds) {
   for (const auto& program : programs::all) {
     const std::string_view text = program.text;
-    EXPECT_EQ(text, checked_in(program.text_file)) << program.name;
+    if (program.checked_in) {
+      EXPECT_EQ(text, checked_in(program.text_file)) << program.name;
+    }
     for (std::size_t i = 0; i < text.size(); ++i) {
       const unsigned char ch = text[i];
       if (ch == '\r')
@@ -144,14 +146,14 @@ TEST(Texts, ListsItsTables) {
 TEST(Texts, LiteralCounts) {
   // A line that starts with a quote is a literal of a list: a line of one
   // of the tables, or the empty literal that ends a C list.
-  for (const auto& [name, text_file, language, printer, table, tables, text] :
-       programs::all) {
+  for (const auto& program : programs::all) {
+    const programs::language& language = program.language;
     std::size_t quoted = 0, literals = 0;
-    for (const auto l : lines_of(text))
+    for (const auto l : lines_of(program.text))
       if (!l.empty() && l.front() == language.quote) ++quoted;
-    for (const notation::table t : tables)
+    for (const notation::table t : program.tables)
       literals += t.size() + language.closing_literals;
-    EXPECT_EQ(quoted, literals) << name;
+    EXPECT_EQ(quoted, literals) << program.name;
   }
 }
 

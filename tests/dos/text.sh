@@ -21,5 +21,11 @@ cd "$work" || exit 1
 level=$(sh "$dosbox" -c c "$(basename "$program") > OUT.TXT") || exit 1
 failed=0
 [ "$level" = 0 ] || { echo "errorlevel $level, not 0"; failed=1; }
+# A new program's text is checked in from what it writes.
+if [ ! -e "$expected" ]; then
+  echo "there is no $expected: if $work/c/OUT.TXT, which $program" \
+    "wrote, is its text, check it in there"
+  exit 1
+fi
 cmp c/OUT.TXT "$expected" || failed=1
 exit $failed
