@@ -22,6 +22,11 @@ foreach(program text size IN ZIP_LISTS programs texts sizes)
             -D OUT=${CMAKE_CURRENT_BINARY_DIR}/${text}
             -P ${CMAKE_CURRENT_SOURCE_DIR}/same_text.cmake)
   set_tests_properties(text.${program} PROPERTIES FIXTURES_SETUP ${program})
+  # A text not yet checked in has this test alone, which says to check it
+  # in: the others would fail for want of it.
+  if(size EQUAL 0)
+    continue()
+  endif()
   if(WIN32)
     # Under wine the write faults come out as other errors: only the bytes
     # are checked there, one program at a time in the one wine prefix.
