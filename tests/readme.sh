@@ -10,9 +10,9 @@
 #   <!-- not run: WHY -->   not run, for the reason given
 #   <!-- status N: WHY -->  run, and must end with status N
 #   <!-- output of: cmake --workflow --preset demo -->  the demo's table,
-#       which must have the header, the rows (text, prover and result, as
-#       the tables of programs and provers make them) and the last lines
-#       that the demo prints, and the columns of the rows it printed here
+#       which must have the header and the last lines that the demo
+#       prints, the rows (text, prover and result) of the run that
+#       bench/record.json records, and the columns of those it printed here
 # Any other block is run by sh -e from the copy's top, in the order of
 # the documents, and must end with status 0; but a block fenced as ```sh,
 # run with plain sh as a reader pastes it, must end by printing "closed",
@@ -139,17 +139,21 @@ wrong() {
 
 # check_table BLOCK: the demo's table as BLOCK shows it is what the demo
 # prints: its header and its last lines as here, with the path and the
-# number of rows its own; its rows those of the tables, each closed; and
-# each row that ran here, to the column of what proved it, as printed.
+# number of rows its own; its rows those of the run that bench/record.json
+# records; and each of them that ran here, to the column of what proved
+# it, as printed.
 check_table() {
   grep -v '^rows: ' "$work/demo.err" | sed -n '/^text  /,$p' >"$work/demo.table"
   sed -n '3,/^$/p' "$1" | sed '/^$/d' >"$work/sample.rows"
   sed -n '3,/^$/p' "$work/demo.table" | sed '/^$/d' >"$work/demo.rows"
-  cmake -P "$src/cmake/programs.cmake" | while read -r _ text language _; do
-    "$src/tools/prover-rows.sh" "$src/provers/provers" |
-      awk -F'|' -v text="$text" -v language="$language" '
-        $2 == language { print text, $1, "closed" }'
-  done >"$work/rows.expected" || return 1
+  # The rows of the run that bench/record.json records, as it has them:
+  # a prover or a program added since changes neither.
+  sed -n 's/^ *"\(outcome\|prover\|text\)" : "\(.*\)",\{0,1\}$/\1 \2/p' \
+    "$src/bench/record.json" | awk '
+      $1 == "outcome" { outcome = $2 }
+      $1 == "prover" { prover = $2 }
+      $1 == "text" { print $2, prover, outcome }' >"$work/rows.expected" &&
+    [ -s "$work/rows.expected" ] || { echo "bench/record.json: no rows"; return 1; }
   rows=$(wc -l <"$work/sample.rows")
   # The lines after the rows, the folder of the source and the count apart.
   tail_of() {
@@ -161,7 +165,7 @@ check_table() {
     echo "its header is not the demo's, which is:"
     head -n 2 "$work/demo.table"
   elif ! awk '{ print $1, $2, $3 }' "$work/sample.rows" | diff "$work/rows.expected" -; then
-    echo "its rows are not the tables' (<), each closed"
+    echo "its rows are not those of bench/record.json (<)"
   elif [ "$(tail_of "$1")" != "$(tail_of "$work/demo.table")" ]; then
     echo "its last lines are not the demo's, which are:"
     sed '1,/^$/d' "$work/demo.table"
@@ -170,6 +174,9 @@ check_table() {
   else
     cut -c1-50 "$work/sample.rows" >"$work/sample.columns"
     cut -c1-50 "$work/demo.rows" | while IFS= read -r row; do
+      # shellcheck disable=SC2086 # the row's first two words
+      set -- $row
+      grep -q "^$1  *$2 " "$work/sample.rows" || continue
       grep -Fqx -- "$row" "$work/sample.columns" || {
         printf 'its row is not the one that the demo printed:\n%s\n' "$row"
         exit 1
