@@ -14,16 +14,11 @@ set -u
 program=$1 work=$2
 shift 2
 source=$(cd "$(dirname "$0")/../.." && pwd) || exit 1
-"$source/tools/need.sh" dosbox || exit
-. "$source/tools/work-folder.sh"
-work_folder "$work" loop.sh 120 || exit 1
-work=$work_dir
-mkdir "$work/c" || exit 1
-cp "$program" "$work/c/" || exit 1
-cd "$work" || exit 1
+. "$source/tests/dos/drive.sh"
+dos_drive "$work" loop.sh "$program"
 
 name=$(basename "$program")
-level=$(sh "$source/provers/dosbox.sh" -c c "$name > TEXT") || exit 1
+level=$(sh "$dosbox" -c c "$name > TEXT") || exit 1
 [ "$level" = 0 ] || { echo "$name: errorlevel $level, not 0"; exit 1; }
 first=$PWD/c/TEXT text=$first step=0
 for prover in "$@"; do

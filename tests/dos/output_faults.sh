@@ -13,14 +13,9 @@ set -u
 }
 program=$1 name=$2 expected=$3 errto=$4 work=$5
 source=$(cd "$(dirname "$0")/../.." && pwd) || exit 1
-dosbox=$source/provers/dosbox.sh
-"$source/tools/need.sh" dosbox mformat mdir mcopy || exit
-. "$source/tools/work-folder.sh"
-work_folder "$work" output_faults.sh 120 || exit 1
-work=$work_dir
-mkdir "$work/c" || exit 1
-cp "$program" "$errto" "$work/c/" || exit 1
-cd "$work" || exit 1
+"$source/tools/need.sh" mformat mdir mcopy || exit
+. "$source/tests/dos/drive.sh"
+dos_drive "$work" output_faults.sh "$program" "$errto"
 program=$(basename "$program") errto=$(basename "$errto" .COM)
 failed=0
 

@@ -9,14 +9,8 @@ set -u
 [ $# -eq 3 ] || { echo "usage: text.sh PROGRAM.COM EXPECTED WORK" >&2; exit 2; }
 program=$1 expected=$2 work=$3
 source=$(cd "$(dirname "$0")/../.." && pwd) || exit 1
-dosbox=$source/provers/dosbox.sh
-"$source/tools/need.sh" dosbox || exit
-. "$source/tools/work-folder.sh"
-work_folder "$work" text.sh 120 || exit 1
-work=$work_dir
-mkdir "$work/c" || exit 1
-cp "$program" "$work/c/" || exit 1
-cd "$work" || exit 1
+. "$source/tests/dos/drive.sh"
+dos_drive "$work" text.sh "$program"
 
 level=$(sh "$dosbox" -c c "$(basename "$program") > OUT.TXT") || exit 1
 failed=0

@@ -8,14 +8,8 @@ set -u
 [ $# -eq 2 ] || { echo "usage: zeroed.sh ZEROED.COM WORK" >&2; exit 2; }
 program=$1 work=$2
 source=$(cd "$(dirname "$0")/../.." && pwd) || exit 1
-dosbox=$source/provers/dosbox.sh
-"$source/tools/need.sh" dosbox || exit
-. "$source/tools/work-folder.sh"
-work_folder "$work" zeroed.sh 120 || exit 1
-work=$work_dir
-mkdir "$work/c" || exit 1
-cp "$program" "$work/c/" || exit 1
-cd "$work" || exit 1
+. "$source/tests/dos/drive.sh"
+dos_drive "$work" zeroed.sh "$program"
 name=$(basename "$program")
 # A batch file, called: the errorlevel after it is that of its last line.
 printf '%s\r\nIF ERRORLEVEL 1 GOTO END\r\n%s\r\n:END\r\n' "$name" "$name" \
