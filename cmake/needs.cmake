@@ -1,5 +1,5 @@
 # What a build needs, and the one way it stops without it: one line that
-# names the Debian package, taken from tools/table. Toolchain files read
+# names the Debian package, taken from tools/tools. Toolchain files read
 # this too, before project().
 include_guard(GLOBAL)
 cmake_path(SET COUPLET_TOOLS NORMALIZE ${CMAKE_CURRENT_LIST_DIR}/../tools)
