@@ -20,14 +20,17 @@ macro(couplet_program program text language partner dos_file)
   list(APPEND partners ${partner})
   list(APPEND dos_files ${dos_file})
   # A text not yet checked in has no size: its test says to check in what
-  # the program writes. A text that changes configures again.
+  # the program writes. A text that changes configures again; so does a
+  # new one, through texts/ itself, since a file missing at configure is
+  # no dependency.
   set(text_file ${texts_dir}/${text})
   set(text_size 0)
   if(EXISTS ${text_file})
     file(SIZE ${text_file} text_size)
   endif()
   if(NOT CMAKE_SCRIPT_MODE_FILE)
-    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${text_file})
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${text_file}
+                                                                ${texts_dir})
   endif()
   list(APPEND sizes ${text_size})
 endmacro()
