@@ -53,7 +53,8 @@ tests >"$work/tests" || exit 1
 grep -qxF text.mirror "$work/tests" || fail "no test text.mirror"
 # What reads the text waits for it: its faults, counts, page's facts, loops.
 early=$(grep -E '^(output_faults|counts|man_facts|loop)\.mirror(\.|$)' "$work/tests")
-[ -z "$early" ] || fail "before its text is in, there are the tests" $early
+[ -z "$early" ] ||
+  fail "before its text is in, there are the tests" "$(echo "$early" | tr "\n" " ")"
 ctest --test-dir "$build" -R '^text\.mirror$' --output-on-failure \
   >"$work/text.log" 2>&1 && fail "text.mirror passed with no text checked in"
 tr -s ' \n' '  ' <"$work/text.log" |
