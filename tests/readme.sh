@@ -159,7 +159,7 @@ check_table() {
   tail_of() {
     sed '1,/^$/d' "$1" |
       sed 's/^[0-9][0-9]* rows: closed [0-9][0-9]*;/ROWS rows: closed ROWS;/
-        s| /[^ ]*/build/demo/| SOURCE/build/demo/|'
+        s| /.*/build/demo/| SOURCE/build/demo/|'
   }
   if [ "$(head -n 2 "$1")" != "$(head -n 2 "$work/demo.table")" ]; then
     echo "its header is not the demo's, which is:"
@@ -237,7 +237,8 @@ while [ $n -lt "$numbered" ]; do
       if [ "$(closed "$block.no-demo")" -ne 0 ]; then
         wrong "without the demo, this block of $where printed closed:" "$block" "$block.no-demo"
       fi
-      sh_blocks="$sh_blocks $document=$block"
+      # The block by its name alone: the folder may hold spaces.
+      sh_blocks="$sh_blocks $document=${block##*/}"
       case " $documents " in *" $document "*) ;; *) documents="$documents $document" ;; esac
       continue ;;
     *)
@@ -258,7 +259,7 @@ for document in $documents; do
   count=0
   for pair in $sh_blocks; do
     [ "${pair%%=*}" = "$document" ] || continue
-    cat "${pair#*=}" >>"$all" || exit 1
+    cat "$work/blocks/${pair#*=}" >>"$all" || exit 1
     count=$((count + 1))
   done
   # shellcheck disable=SC2016 # for the shell that runs it
