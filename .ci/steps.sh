@@ -1,8 +1,11 @@
 # Sourced by the scripts of .ci/, which are in this folder too, with set -e
 # or without:
-#   run_workflow DIR NAME   runs the steps of workflow preset NAME of
+#   run_workflow DIR NAME [WHICH]
+#                           runs the steps of workflow preset NAME of
 #                           DIR/CMakePresets.json in DIR, one by one, as
-#                           cmake --workflow --preset NAME does there
+#                           cmake --workflow --preset NAME does there;
+#                           WHICH, such as "for COUPLET_CPU=arm64", tells
+#                           apart the runs of one workflow in its lines
 #   run_step COMMAND...     runs COMMAND, and returns its status
 # cmake --workflow of CMake 3.25 can exit 0 when one of its steps was
 # killed or interrupted: here each step's own status is the verdict, and
@@ -79,8 +82,8 @@ run_step() {
   steps_what=""
 }
 
-run_workflow() {  # DIR NAME
-  steps_dir=$1 steps_workflow=$2
+run_workflow() {
+  steps_dir=$1 steps_workflow=$2 steps_for=${3:+ $3}
   steps_list=$(cmake -DWORKFLOW="$steps_workflow" \
     -DPRESETS="$steps_dir/CMakePresets.json" -P "$steps_ci/workflows.cmake") ||
     return 1
@@ -92,7 +95,7 @@ run_workflow() {  # DIR NAME
   steps_k=0
   while read -r steps_type steps_name; do
     steps_k=$((steps_k + 1))
-    steps_what="workflow \"$steps_workflow\", step $steps_k of $steps_count, $steps_type preset \"$steps_name\""
+    steps_what="workflow \"$steps_workflow\"$steps_for, step $steps_k of $steps_count, $steps_type preset \"$steps_name\""
     echo "Running $steps_what"
     case $steps_type in
       configure) set -- cmake --preset ;;
@@ -115,5 +118,5 @@ run_workflow() {  # DIR NAME
 $steps_list
 EOF
   steps_what=""
-  echo "workflow \"$steps_workflow\": its $steps_count steps passed"
+  echo "workflow \"$steps_workflow\"$steps_for: its $steps_count steps passed"
 }
