@@ -1,12 +1,12 @@
 #!/bin/sh
 # Usage: readme.sh SOURCE BUILD WORK
-# Runs every command block of SOURCE's README.md and doc/*.md, indented or
-# fenced, as printed, in WORK/src, a copy of SOURCE's files (not build/
-# and .git/), with HOME in WORK. Beside it, build/demo is a demo of the
-# programs of BUILD with the provers gcc and fpc alone, and build/test a
-# copy of BUILD's test files, so that its tests run as BUILD's, but with
-# what they write, and their logs, in the copy. The comment on the last line before a block says how it
-# is taken:
+# Runs every command block of SOURCE's README.md, doc/*.md and
+# bench/README.md, indented or fenced, as printed, in WORK/src, a copy of
+# SOURCE's files (not build/ and .git/), with HOME in WORK. Beside it,
+# build/demo is a demo of the programs of BUILD with the provers gcc and
+# fpc alone, and build/test a copy of BUILD's test files, so that its
+# tests run as BUILD's, but with what they write, and their logs, in the
+# copy. The comment on the last line before a block says how it is taken:
 #   <!-- not run: WHY -->   not run, for the reason given
 #   <!-- status N: WHY -->  run, and must end with status N
 #   <!-- output of: cmake --workflow --preset demo -->  the demo's table,
@@ -74,7 +74,7 @@ done || exit 1
 # Each block in a file of its own, and a line for it in blocks: its
 # number, its document, its line, its kind (indented, or the fence's
 # word, or fence) and the comment on the line before it, if any.
-for document in "$src/README.md" "$src"/doc/*.md; do
+for document in "$src/README.md" "$src"/doc/*.md "$src/bench/README.md"; do
   awk -v dir="$work/blocks" -v doc="${document#"$src"/}" '
     function start(kind, indent) {
       n = ++blocks + 0
@@ -124,7 +124,7 @@ for document in "$src/README.md" "$src"/doc/*.md; do
   numbered=$(find "$work/blocks" -name 'list.*' | wc -l)
   export numbered
 done
-[ "$numbered" -gt 0 ] || { echo "no block in $src/README.md or $src/doc"; exit 1; }
+[ "$numbered" -gt 0 ] || { echo "no block in the documents of $src"; exit 1; }
 
 # The lines that say a loop closed.
 closed() { grep -Ec '^closed(: |$)' "$1"; }
