@@ -11,10 +11,6 @@ unset CDPATH
 [ $# -eq 1 ] || { echo "usage: steps.sh WORK" >&2; exit 2; }
 source=$(cd -P -- "$(dirname -- "$0")/.." && pwd) || exit 1
 work=$1
-. "$source/tools/work-folder.sh"
-# A second run of the same test waits for the first.
-work_folder "$work" steps.sh 120 || exit 1
-work=$work_dir
 . "$source/tests/close-loop/checks.sh"
 # alive: the processes of PIDS that still run; one that has ended and
 # waits to be reaped does not.

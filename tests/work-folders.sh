@@ -12,10 +12,6 @@ unset CDPATH
 [ $# -eq 1 ] || { echo "usage: work-folders.sh WORK" >&2; exit 2; }
 source=$(cd -P -- "$(dirname -- "$0")/.." && pwd) || exit 1
 work=$1
-. "$source/tools/work-folder.sh"
-# A second run of the same test waits for the first.
-work_folder "$work" work-folders.sh 120 || exit 1
-work=$work_dir
 . "$source/tests/close-loop/checks.sh"
 
 mkdir "$work/theirs" && echo "their notes" >"$work/theirs/notes" || exit 1
