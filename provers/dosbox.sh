@@ -36,6 +36,13 @@ trap 'exit 143' TERM
 
 # run FOLDER IMAGE COMMAND: the errorlevel goes to $dos/level.
 run() {
+  # DOSBox's mount takes a name in double quotes, to the line's end: one
+  # that holds either would mount nothing, and the command would not run.
+  case $1$2$dos in
+    *'"'* | *'
+'*) echo "dosbox.sh: DOSBox cannot mount $1${2:+ or $2} from $dos: a name that holds a \" or a line end" >&2
+      exit 1 ;;
+  esac
   mkdir -p "$dos/home" "$dos/e" || exit 1
   printf '[mixer]\nnosound=true\n[midi]\nmpu401=none\nmididevice=none\n' \
     >"$dos/dosbox.conf"
