@@ -53,7 +53,23 @@ now() { date +%s.%N; }
 # is left running.
 timed_group=""
 ended() {
-  [ -n "$timed_group" ] && kill -s TERM -- "-$timed_group" 2>/dev/null
+  trap '' INT TERM HUP
+  if [ -n "$timed_group" ]; then
+    kill -s TERM -- "-$timed_group" 2>/dev/null
+    tenths=0
+    while kill -s 0 -- "-$timed_group" 2>/dev/null && [ $tenths -lt 200 ]; do
+      sleep 0.1
+      tenths=$((tenths + 1))
+    done
+    kill -s KILL -- "-$timed_group" 2>/dev/null
+  fi
+  # Wine's server and programs run in sessions of their own: they are
+  # ended before the next run empties their prefixes.
+  for prefix in "$src/build/wine" "$work"/alone.*/*.wine; do
+    [ -d "$prefix" ] && [ -n "${server:-}" ] &&
+      { WINEPREFIX=$prefix timeout 10 "$server" -k
+        WINEPREFIX=$prefix timeout 10 "$server" -w; } </dev/null >/dev/null 2>&1 8>&-
+  done
   say "bench/demo.sh: interrupted" >&2
   exit "$1"
 }
