@@ -31,7 +31,7 @@ while [ $pairs -lt 10 ]; do
   shared=$work/shared-$((pairs % 5))
   sh "$source/tools/close-loop.sh" lf "$self" "$self" "$shared" \
     >"$work/first" 2>&1 &
-  first=$!
+  first=$! background=$!
   sh "$source/tools/close-loop.sh" lf "$work/other.c" "$self" "$shared" \
     >"$work/second" 2>&1
   second=$?
@@ -50,8 +50,10 @@ for prover in stubborn deaf-child; do
   PROVER_TIMEOUT=0.5 PIDS=$work/$prover.pids timeout 20 sh \
     "$source/tools/close-loop.sh" $prover "$self" "$self" "$work/$prover" \
     >"$work/$prover.report" 2>&1 &
+  background="$background $!"
 done
 wait
+background=""
 for prover in stubborn deaf-child; do
   cat "$work/$prover.report"
   grep -qx "run failed: $prover: timed out after 0.5 s" "$work/$prover.report" ||

@@ -8,10 +8,12 @@
 set -u
 [ $# -eq 1 ] || { echo "usage: prover-rows.sh TABLE" >&2; exit 2; }
 rows=$("$(dirname "$0")/table.sh" "$1" 8) || exit 1
+# A table of no rows holds every rule: there is nothing to print.
+[ -n "$rows" ] || exit 0
 printf '%s\n' "$rows" | awk -F'|' -v table="$1" '
   $2 !~ /^(c|pascal)$/ || $7 !~ /^(exact|lf)$/ {
     printf "%s: %s: the language is c or pascal, the comparison exact or lf: %s\n",
       table, $1, $0 >"/dev/stderr"
     exit 1
   }' || exit 1
-[ -z "$rows" ] || printf '%s\n' "$rows"
+printf '%s\n' "$rows"

@@ -19,6 +19,20 @@ PROVER_TABLE=$source/tests/close-loop/provers PIDS=$work/pids
 export PROVER_TABLE PIDS
 unset PROVER_CACHE PROVER_TIMEOUT PROVER_SETUP_TIMEOUT
 self=$source/texts/self.c
+# What runs in the background is ended on an interrupt, and waited for:
+# timeout runs in a process group of its own, which an interrupt of the
+# test's group does not reach. A test adds what it starts to background.
+background=""
+ended() {
+  trap '' INT TERM HUP
+  # shellcheck disable=SC2086 # one word a process
+  [ -z "$background" ] || kill -s TERM $background 2>/dev/null
+  wait
+  exit "$1"
+}
+trap 'ended 130' INT
+trap 'ended 143' TERM
+trap 'ended 129' HUP
 # loop [PROVER [TEXT [EXPECTED]]] FOLDER: close-loop.sh into FOLDER, with
 # the stand-in that writes its text, on self.c, unless others are given.
 loop() {
@@ -28,8 +42,11 @@ loop() {
     3) set -- "$1" "$2" "$self" "$3" ;;
   esac
   # A check that hangs is a fault too: bounded here, it gives 124.
-  timeout 20 sh "$source/tools/close-loop.sh" "$@" >"$work/report" 2>&1
+  timeout 20 sh "$source/tools/close-loop.sh" "$@" >"$work/report" 2>&1 &
+  background=$!
+  wait "$background"
   status=$?
+  background=""
   cat "$work/report"
   return $status
 }

@@ -8,6 +8,8 @@
 set -u
 [ $# -eq 3 ] || { echo "usage: text.sh PROGRAM.COM EXPECTED WORK" >&2; exit 2; }
 program=$1 expected=$2 work=$3
+# Read after dos_drive has gone into WORK.
+case $expected in /*) ;; *) expected=$PWD/$expected ;; esac
 source=$(cd "$(dirname "$0")/../.." && pwd) || exit 1
 . "$source/tests/dos/drive.sh"
 dos_drive "$work" text.sh "$program"
