@@ -25,7 +25,7 @@ git -C "$source" rev-parse --verify -q HEAD >/dev/null || {
 unset SOURCE_DATE_EPOCH
 # shellcheck source-path=SCRIPTDIR source=steps.sh
 . "$here/steps.sh"
-. "$tools/work-folder.sh" || exit 1
+. "$tools/lib/work-folder.sh" || exit 1
 work_folder "$work" reproducible.sh || exit 1
 # build_copy COPY: clones SOURCE into COPY and runs its package workflows there.
 build_copy() {

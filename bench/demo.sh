@@ -34,8 +34,8 @@ root=$(cd -P -- "$(dirname -- "$0")/.." && pwd) || exit 1
 "$root/tools/need.sh" git cmake ninja >&2 || exit 1
 commit=$(git -C "$root" rev-parse --verify --quiet "$revision^{commit}") ||
   fail "$revision: no such commit in $root"
-# shellcheck source-path=SCRIPTDIR source=../tools/work-folder.sh
-. "$root/tools/work-folder.sh"
+# shellcheck source-path=SCRIPTDIR source=../tools/lib/work-folder.sh
+. "$root/tools/lib/work-folder.sh"
 work=$root/build/bench-demo
 work_folder "$work" bench-demo.sh || exit 1
 src=$work/source

@@ -16,6 +16,7 @@
 # caller can end whole.
 set -u
 [ $# -ge 1 ] || { echo "usage: wine.sh PROGRAM.exe [ARGUMENT...]" >&2; exit 2; }
+. "$(dirname "$0")/../tools/lib/bounded.sh" || exit 1
 wine=/usr/lib/wine/wine64
 [ -x "$wine" ] || wine=$(command -v wine64 || command -v wine) || {
   "$(dirname "$0")/../tools/need.sh" /usr/lib/wine/wine64 >&2
@@ -50,7 +51,8 @@ mkdir -p -- "$HOME" 2>/dev/null || {
     exit 1
   }
   [ "$(cat "$WINEPREFIX/setup.version" 2>/dev/null)" = "$version" ] && exit
-  { timeout --foreground -k 5 120 "$wine" wineboot -u && "$server" -k; } \
+  { timeout --foreground -k "$bounded_grace" 120 "$wine" wineboot -u &&
+    "$server" -k; } \
     >"$WINEPREFIX/setup.log" 2>&1 &&
     echo "$version" >"$WINEPREFIX/setup.version" || {
     echo "wine could not set up $WINEPREFIX:" >&2
@@ -59,4 +61,8 @@ mkdir -p -- "$HOME" 2>/dev/null || {
   }
 ) 9>"$WINEPREFIX.lock" || exit 1
 [ "$*" = --setup ] && exit 0
-timeout --foreground -k 5 120 "$wine" "$@"
+# wine starts the prefix's server, which every wine program of the prefix
+# shares and which ends by itself a few seconds after the last one: it
+# carries no mark of the check that happened to start it, whose end would
+# end it under the others (tools/lib/bounded.sh).
+env -u COUPLET_RUN timeout --foreground -k "$bounded_grace" 120 "$wine" "$@"

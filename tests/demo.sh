@@ -27,7 +27,7 @@ shift
 here=$(cd "$(dirname "$0")" && pwd) || exit 1
 source=$(dirname "$here")
 "$source/tools/need.sh" gcc || exit
-. "$source/tools/work-folder.sh"
+. "$source/tools/lib/work-folder.sh"
 work_folder "$work" demo.sh 120 || exit 1
 work=$work_dir
 

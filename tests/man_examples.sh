@@ -12,7 +12,7 @@ source=$(cd "$(dirname "$0")/.." && pwd) || exit 1
 "$source/tools/need.sh" gcc fpc || exit
 rows=$(cmake -P "$source/cmake/programs.cmake") || exit 1
 programs=$(printf '%s\n' "$rows" | cut -d' ' -f1)
-. "$source/tools/work-folder.sh"
+. "$source/tools/lib/work-folder.sh"
 work_folder "$work" man_examples.sh 120 || exit 1
 mkdir "$work_dir/built" "$work_dir/missing" "$work_dir/stand-ins" &&
   cd "$work_dir" || exit 1

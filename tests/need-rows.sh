@@ -17,7 +17,7 @@ work=$1
 here=$(cd "$(dirname "$0")" && pwd) || exit 1
 source=$(dirname "$here")
 tools=$source/tools
-. "$tools/work-folder.sh"
+. "$tools/lib/work-folder.sh"
 work_folder "$work" need-rows.sh 120 || exit 1
 work=$work_dir
 mkdir "$work/bin" || exit 1

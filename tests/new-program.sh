@@ -7,12 +7,12 @@
 # and pass with it, and text.mirror fails with the words that say to check
 # in what it wrote, while the tests that read the text are not there yet;
 # once it is in texts/, they are, and its page gives the text's size. The copy is made in the folder
-# WORK (tools/work-folder.sh).
+# WORK (tools/lib/work-folder.sh).
 set -u
 [ $# -eq 2 ] || { echo "usage: new-program.sh SOURCE WORK" >&2; exit 2; }
 source=$1
 "$source/tools/need.sh" ninja || exit
-. "$source/tools/work-folder.sh"
+. "$source/tools/lib/work-folder.sh"
 work_folder "$2" new-program.sh 120 || exit 1
 work=$work_dir src=$work_dir/src build=$work_dir/build
 fail() { echo "new-program: $*"; exit 1; }

@@ -1,13 +1,13 @@
 #!/bin/sh
 # Usage: prover-rows.sh WORK
 # A prover row with a language or a comparison that no prover has is
-# refused in the same words by close-loop.sh and by the build's reading of
-# the provers, naming the table, the prover and the row. The tables are
-# made in the folder WORK.
+# refused in the same words by close-loop.sh (as its error) and by the
+# build's reading of the provers, naming the table, the prover and the
+# row. The tables are made in the folder WORK.
 set -u
 [ $# -eq 1 ] || { echo "usage: prover-rows.sh WORK" >&2; exit 2; }
 source=$(cd "$(dirname "$0")/.." && pwd) || exit 1
-. "$source/tools/work-folder.sh"
+. "$source/tools/lib/work-folder.sh"
 work_folder "$1" prover-rows.sh 120 || exit 1
 work=$work_dir
 failed=0
@@ -21,8 +21,8 @@ for row in 'odd | cobol | coreutils | - | true | cat text.c | exact | -' \
     "$source/texts/self.c" "$source/texts/self.c" "$work/check" \
     >"$work/report" 2>&1
   status=$?
-  if [ $status -ne 1 ] || ! grep -qxF "$expected" "$work/report"; then
-    echo "close-loop.sh gave $status, not 1 with: $expected"
+  if [ $status -ne 1 ] || ! grep -qxF "error: $expected" "$work/report"; then
+    echo "close-loop.sh gave $status, not 1 with: error: $expected"
     cat "$work/report"
     failed=1
   fi

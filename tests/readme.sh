@@ -24,7 +24,7 @@ set -u
 [ $# -eq 3 ] || { echo "usage: readme.sh SOURCE BUILD WORK" >&2; exit 2; }
 source=$1 build=$2
 "$source/tools/need.sh" gcc fpc man || exit
-. "$source/tools/work-folder.sh"
+. "$source/tools/lib/work-folder.sh"
 work_folder "$3" readme.sh 120 || exit 1
 work=$work_dir src=$work_dir/src
 mkdir "$src" "$work/home" "$work/blocks" "$work/no-demo" || exit 1

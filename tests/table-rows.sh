@@ -8,7 +8,7 @@ set -u
 [ $# -eq 2 ] || { echo "usage: table-rows.sh TABLE WORK" >&2; exit 2; }
 table=$1 work=$2
 source=$(cd "$(dirname "$0")/.." && pwd) || exit 1
-. "$source/tools/work-folder.sh"
+. "$source/tools/lib/work-folder.sh"
 # A second run of the same test waits for the first.
 work_folder "$work" table-rows.sh 120 || exit 1
 

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Sourced by the tests of close-loop.sh that work in a folder, after
 # source (the source tree) and work (its folder) are set. It makes work a
-# work folder of the test (tools/work-folder.sh), which a second run of
+# work folder of the test (tools/lib/work-folder.sh), which a second run of
 # the same test waits for, and sets work to its absolute path; then:
 #   loop [PROVER [TEXT [EXPECTED]]] FOLDER
 #                          close-loop.sh into FOLDER, its report in
@@ -12,7 +12,7 @@
 #                          report matches PATTERN
 # The provers are the stand-ins of close-loop/provers; a stand-in writes
 # what it leaves running to PIDS, $work/pids.
-. "$source/tools/work-folder.sh"
+. "$source/tools/lib/work-folder.sh"
 work_folder "$work" "$(basename -- "$0")" 120 || exit 1
 work=$work_dir
 PROVER_TABLE=$source/tests/close-loop/provers PIDS=$work/pids

@@ -10,7 +10,7 @@ set -u -f
 case=$1
 here=$(cd "$(dirname "$0")" && pwd) || exit 1
 source=$(dirname "$(dirname "$here")")
-. "$source/tools/work-folder.sh"
+. "$source/tools/lib/work-folder.sh"
 work=$2/$case
 # A second run of the same test waits for the first.
 work_folder "$work" run.sh 120 || exit 1

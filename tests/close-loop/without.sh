@@ -12,7 +12,7 @@ case $tool in
 esac
 command=$(command -v "$2") || { echo "without.sh: no $2" >&2; exit 1; }
 shift 2
-. "$(dirname "$0")/../../tools/work-folder.sh"
+. "$(dirname "$0")/../../tools/lib/work-folder.sh"
 work_folder path without.sh 120 || exit 1
 # ln makes each link it can; one of a name already there it leaves.
 IFS=:

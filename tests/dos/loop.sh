@@ -6,7 +6,7 @@
 # on: what the last one writes must be, byte for byte, the text that
 # PROGRAM.COM wrote. Nothing is converted between the steps: each text is
 # the bytes a DOS program wrote. The work is done in the folder WORK
-# (tools/work-folder.sh). The status is close-loop.sh's where a step does
+# (tools/lib/work-folder.sh). The status is close-loop.sh's where a step does
 # not close (77 when a prover is not installed, 6 for that with CI=true);
 # 77 without dosbox.
 set -u

@@ -1,6 +1,4 @@
-#!/bin/sh
-# Usage: . work-folder.sh; work_folder DIR MAKER [WAIT]
-#        work-folder.sh DIR MAKER
+# Sourced (. tools/lib/work-folder.sh): work_folder DIR MAKER [WAIT]
 #
 # work_folder makes DIR an empty folder for the script MAKER to work in,
 # marks it as a work folder with the file DIR/.work-folder, and sets
@@ -14,7 +12,7 @@
 # ends, so that two runs never work in one folder: the second waits for
 # the first up to WAIT seconds (0, the default: not at all), then is
 # refused. Commands that may outlive the caller should not inherit it
-# (8>&-). Sourced, it defines work_folder; run, it does the same once.
+# (8>&-).
 
 work_folder() {
   [ $# -eq 2 ] || [ $# -eq 3 ] || {
@@ -83,9 +81,3 @@ work_folder() {
   }
 }
 
-case ${0##*/} in
-  work-folder.sh)
-    set -u
-    work_folder "$@"
-    ;;
-esac
