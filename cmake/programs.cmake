@@ -7,8 +7,9 @@
 # has it; run as
 #   cmake -P cmake/programs.cmake
 # it prints them, a program a line: PROGRAM TEXT LANGUAGE PARTNER SIZE DOS.
-# A script may take rows of its own, in place of these, from the file
-# PROGRAM_ROWS (-D PROGRAM_ROWS=FILE): the demo's test gives its own.
+# A script, or the demo's rows (cmake/demo/), may take rows of its own in
+# place of these from the file PROGRAM_ROWS (-D PROGRAM_ROWS=FILE): the
+# demo's test gives its own.
 foreach(list programs texts languages partners dos_files sizes)
   set(${list} "")
 endforeach()
@@ -35,7 +36,7 @@ macro(couplet_program program text language partner dos_file)
   list(APPEND sizes ${text_size})
 endmacro()
 
-if(CMAKE_SCRIPT_MODE_FILE AND DEFINED PROGRAM_ROWS)
+if(PROGRAM_ROWS)
   include(${PROGRAM_ROWS})
 else()
   #               program   text        language partner   DOS file

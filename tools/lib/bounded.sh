@@ -53,8 +53,14 @@ bounded_marked() {
     sed 's|^/proc/\([0-9]*\)/environ$|\1|'
 }
 
-# bounded_group GROUP: GROUP has a process, where GROUP is given.
-bounded_group() { [ -n "$1" ] && kill -s 0 -- "-$1" 2>/dev/null; }
+# bounded_group GROUP: a process of GROUP, where GROUP is given, runs; one
+# that has ended and waits to be reaped does not count (after "PID (NAME) "
+# in its stat, the state, the parent, the group).
+bounded_group() {
+  [ -n "$1" ] && cat /proc/[0-9]*/stat 2>/dev/null | LC_ALL=C awk -v group="$1" '
+    { sub(/^.*\) /, "") } $3 == group && $1 != "Z" { found = 1; exit }
+    END { exit !found }'
+}
 # bounded_end GROUP MARK: TERM to GROUP (where given) and to what carries
 # MARK; KILL, after the grace period, to what is left of either.
 bounded_end() {

@@ -1,0 +1,95 @@
+# The loop checks, the test workflow's and the demo's rows alike, and CTest
+# runs them: each written text, compiled and run by each prover of its
+# language, writes the text of the program it stands for (self's itself,
+# couplet's that of couplet-c, couplet-c's that of couplet).
+#
+#   couplet_loop_rows(PROGRAM...)
+#       sets loop_rows to a list of PROGRAM|PROVER|TEXT|EXPECTED, a row
+#       each: the texts of the PROGRAMs in that order, each with the
+#       provers of its language in the table's, and loop_setups to the
+#       provers of those rows that have a set-up
+#   couplet_loops(TEXTS WORK CACHE PROGRAM...)
+#       a test loop.PROGRAM.PROVER for each row, label loop:
+#       tools/close-loop.sh of TEXTS/TEXT against TEXTS/EXPECTED in the
+#       folder WORK/TEXT.PROVER, its report kept in WORK/TEXT.PROVER.log
+#       (tools/report.sh); and a test setup.PROVER for each set-up, in
+#       WORK/setup.PROVER, the fixture of its rows, which starts first.
+#       A row also needs the fixtures PROGRAM and its partner, where a
+#       test makes them (the texts' own tests do). Where CTest is given a
+#       resource spec file, each row takes a slot of the resource rows,
+#       and a set-up none: so the set-ups run beside as many rows as there
+#       are slots. The set-ups build into the folder CACHE.
+#
+# It reads the lists of cmake/programs.cmake and the provers of
+# cmake/provers.cmake (prover_table, by default provers/provers), which it
+# gives the checks too.
+include_guard(GLOBAL)
+include(${CMAKE_CURRENT_LIST_DIR}/provers.cmake)
+
+function(couplet_loop_rows)
+  set(rows "")
+  set(setups "")
+  foreach(program IN LISTS ARGN)
+    list(FIND programs ${program} k)
+    list(GET texts ${k} text)
+    list(GET languages ${k} language)
+    list(GET partners ${k} partner)
+    list(FIND programs ${partner} k)
+    list(GET texts ${k} expected)
+    foreach(prover IN LISTS provers_${language})
+      list(APPEND rows "${program}|${prover}|${text}|${expected}")
+      if(NOT prover_setup_${prover} STREQUAL "-")
+        list(APPEND setups ${prover})
+      endif()
+    endforeach()
+  endforeach()
+  list(REMOVE_DUPLICATES setups)
+  set(loop_rows "${rows}" PARENT_SCOPE)
+  set(loop_setups "${setups}" PARENT_SCOPE)
+endfunction()
+
+function(couplet_loops texts_dir work cache)
+  couplet_loop_rows(${ARGN})
+  set(tools ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../tools)
+  # A prover that is not installed is a skip, CTest's as the checker's.
+  couplet_table(${tools}/outcomes 6 outcomes)
+  foreach(outcome IN LISTS outcomes)
+    string(REPLACE "|" ";" outcome "${outcome}")
+    list(GET outcome 0 word)
+    list(GET outcome 1 status)
+    if(word STREQUAL "not installed")
+      set(skip ${status})
+    endif()
+  endforeach()
+  set(environment PROVER_CACHE=${cache} PROVER_TABLE=${prover_table})
+  foreach(prover IN LISTS loop_setups)
+    add_test(NAME setup.${prover}
+      COMMAND sh ${tools}/report.sh ${work}/setup.${prover}.log
+              sh ${tools}/close-loop.sh --setup ${prover} ${work}/setup.${prover})
+    # Its high cost starts it first.
+    set_tests_properties(setup.${prover} PROPERTIES SKIP_RETURN_CODE ${skip}
+      FIXTURES_SETUP setup.${prover} COST 1000 LABELS loop
+      ENVIRONMENT "${environment}")
+  endforeach()
+  foreach(row IN LISTS loop_rows)
+    string(REPLACE "|" ";" row "${row}")
+    list(GET row 0 program)
+    list(GET row 1 prover)
+    list(GET row 2 text)
+    list(GET row 3 expected)
+    list(FIND programs ${program} k)
+    list(GET partners ${k} partner)
+    set(name loop.${program}.${prover})
+    add_test(NAME ${name}
+      COMMAND sh ${tools}/report.sh ${work}/${text}.${prover}.log
+              sh ${tools}/close-loop.sh ${prover} ${texts_dir}/${text}
+              ${texts_dir}/${expected} ${work}/${text}.${prover})
+    set(needs ${program} ${partner})
+    if(prover IN_LIST loop_setups)
+      list(APPEND needs setup.${prover})
+    endif()
+    set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE ${skip}
+      FIXTURES_REQUIRED "${needs}" RESOURCE_GROUPS rows:1 LABELS loop
+      ENVIRONMENT "${environment}")
+  endforeach()
+endfunction()
