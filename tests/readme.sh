@@ -38,20 +38,19 @@ export HOME
 unset CDPATH
 
 # The demo, on a table of the rows of gcc and fpc, with BUILD's programs.
-awk -F'|' '{ name = $1; gsub(/ /, "", name) } name == "gcc" || name == "fpc"' \
-  "$src/provers/provers" >"$work/provers" || exit 1
-[ "$(wc -l <"$work/provers")" -eq 2 ] ||
-  { echo "provers/provers: no rows gcc and fpc"; exit 1; }
+for prover in gcc fpc; do
+  "$src/tools/prover-rows.sh" "$src/provers/provers" "$prover" || exit 1
+done >"$work/provers"
 mkdir -p "$src/build/demo" || exit 1
 set --
 while read -r program _; do
   ln -s "$build/$program" "$src/build/demo/$program" || exit 1
-  set -- "$@" -D "$program=$build/$program/$program"
+  set -- "$@" "$program=$build/$program/$program"
 done <<EOF
 $(cmake -P "$src/cmake/programs.cmake")
 EOF
-PROVER_TABLE=$work/provers cmake "$@" -D "OUT=$src/build/demo" \
-  -P "$src/cmake/scripts/demo.cmake" >"$work/demo.out" 2>"$work/demo.err" 8>&- ||
+PROVER_TABLE=$work/provers sh "$src/tools/prove.sh" "$src/build/demo" "$@" \
+  >"$work/demo.out" 2>"$work/demo.err" 8>&- ||
   { echo "the demo failed:"; cat "$work/demo.out" "$work/demo.err"; exit 1; }
 # BUILD's tests, but what they write (under BUILD/tests/) in the copy: a
 # test run from a block must not write over what BUILD's own run reads.

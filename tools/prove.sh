@@ -29,7 +29,6 @@ fail() { say "error: $*" >&2; exit 1; }
 here=$(cd -P -- "$(dirname -- "$0")" && pwd) || exit 1
 source=$(dirname -- "$here")
 . "$here/lib/bounded.sh" || exit 1
-. "$here/lib/work-folder.sh"
 jobs=${PROVER_JOBS:-$(nproc 2>/dev/null || echo 2)}
 case $jobs in
   '' | *[!0-9]* | 0* | ?????*)
@@ -46,15 +45,16 @@ shift
 set -- "$@" -- -D "PROGRAM_ROWS=${PROGRAM_ROWS:+$(absolute "$PROGRAM_ROWS")}" \
   -D "prover_table=$(absolute "${PROVER_TABLE:-$source/provers/provers}")"
 
-# OUT/loops is this run's alone: a second run waits, and says so.
-mkdir -p -- "$out" || fail "cannot make the folder $out"
+# OUT is this run's alone, by the lock OUT/loops/.lock: a second run
+# waits, and says so.
 loops=$out/loops
-work_folder "$loops" prove.sh 2>"$out/.loops" || {
-  grep -q ' is in use by another run ' "$out/.loops" || { cat "$out/.loops" >&2; exit 1; }
-  say "prove.sh: $loops is in use by another run: waiting for it, $waiting s at most" >&2
-  work_folder "$loops" prove.sh "$waiting" || exit 1
+mkdir -p -- "$loops" && { exec 9>"$loops/.lock"; } 2>/dev/null ||
+  fail "cannot make the folder $loops"
+flock -n 9 || {
+  say "prove.sh: another run works in $out: waiting for it, $waiting s at most" >&2
+  flock -w "$waiting" 9 ||
+    fail "$out is in use by another run, which has not ended in $waiting s"
 }
-rm -f -- "$out/.loops"
 
 # The texts, each from its program's PATH.
 given=""
@@ -106,6 +106,13 @@ name() {
       done ;;
   esac
 }
+# A report left from a run before is no row's outcome.
+for test in $tests; do
+  case $test in
+    setup.*) rm -f -- "$loops/$test.log" ;;
+    *) rm -f -- "$loops/$(name "$test" | tr ' ' .).log" ;;
+  esac
+done
 # tell: how far it has got, from CTest's lines. Each test's start is
 # taken as when the line of it was first seen; the starts are kept.
 starts=$loops/starts
@@ -116,16 +123,17 @@ tell() {
     /^ *Start +[0-9]+: / {
       test = $NF
       if (!(test in began)) { began[test] = now; print test, now >>starts }
-      running[test] = 1
+      started[++count] = test
     }
     /^ *[0-9]+\/[0-9]+ +Test +#[0-9]+: / {
       sub(/^.*#[0-9]+: /, ""); test = $1
-      delete running[test]
+      ended[test] = 1
       if (test ~ /^loop\./) done++
     }
+    # What runs longest is what of those that run was started first.
     END {
-      for (test in running)
-        if (longest == "" || began[test] < began[longest]) longest = test
+      for (k = 1; k <= count && longest == ""; k++)
+        if (!(started[k] in ended)) longest = started[k]
       printf "%d %s %d\n", done, longest == "" ? "-" : longest,
         longest == "" ? 0 : now - began[longest]
     }' "$starts" "$loops/ctest.log")
@@ -165,22 +173,27 @@ gone() {
 # this shell when the command that started it is gone, or the reader of
 # its lines.
 watch() {
-  trap - INT TERM HUP
+  trap - INT HUP
   trap 'kill -s PIPE $$; exit' PIPE
+  # Its sleep ends with it.
+  trap 'kill -s TERM "$sleeper" 2>/dev/null; exit' TERM
   ticks=0
-  while sleep 0.2; do
+  while sleep 0.2 & sleeper=$! && wait "$sleeper"; do
     gone && { kill -s USR1 $$; exit; }
     ticks=$((ticks + 1))
     [ $((ticks % 5)) -ne 0 ] || tell || { kill -s PIPE $$; exit; }
   done
 }
+# An interrupt comes while CTest's streams are redirected: it is told on
+# standard error as saved here, which the rows do not hold.
+exec 7>&2
 watcher=""
 stopped() {
   trap '' INT TERM HUP PIPE USR1
   [ -z "$watcher" ] || kill -s TERM "$watcher" 2>/dev/null
   bounded_stop
   wait
-  say "interrupted: prove.sh: $2; the rows were ended" >&2
+  say "interrupted: prove.sh: $2; the rows were ended" >&7
   exit "$1"
 }
 trap 'stopped 130 INT' INT

@@ -16,7 +16,8 @@ here=$(cd -P -- "$(dirname -- "$0")" && pwd) || exit 1
 report=$1
 shift
 outcomes=$("$here/table.sh" "$here/outcomes" 6) || exit 1
-: >"$report" || { echo "error: cannot write the report $report" >&2; exit 1; }
+mkdir -p -- "$(dirname -- "$report")" && : >"$report" ||
+  { echo "error: cannot write the report $report" >&2; exit 1; }
 # The check runs in this script's process group, where a signal to the
 # group reaches it at once; one to this script alone is passed on.
 trap '[ -z "${marked_pid:-}" ] || kill -s TERM "$marked_pid" 2>/dev/null' \

@@ -6,25 +6,31 @@
 #   loop [PROVER [TEXT [EXPECTED]]] FOLDER
 #                          close-loop.sh into FOLDER, its report in
 #                          $work/report and shown, its status in status
+#   at_once COMMAND...     COMMAND, beside the test, until wait
 #   fail WHAT              the test has failed, for WHAT
 #   expect STATUS WHAT PATTERN
 #                          the last loop gave STATUS, and a line of its
 #                          report matches PATTERN
-# The provers are the stand-ins of close-loop/provers; a stand-in writes
-# what it leaves running to PIDS, $work/pids.
+# A check that hangs is a fault too: each is bounded (tools/lib/bounded.sh)
+# to 20 s, and then gives 124; an interrupt of the test ends them. The
+# provers are the stand-ins of stand-in-provers; a stand-in writes what it
+# leaves running to PIDS, $work/pids.
+. "$source/tools/lib/bounded.sh" || exit 1
 . "$source/tools/lib/work-folder.sh"
 work_folder "$work" "$(basename -- "$0")" 120 || exit 1
 work=$work_dir
-PROVER_TABLE=$source/tests/close-loop/provers PIDS=$work/pids
+PROVER_TABLE=$source/tests/stand-in-provers PIDS=$work/pids
 export PROVER_TABLE PIDS
 unset PROVER_CACHE PROVER_TIMEOUT PROVER_SETUP_TIMEOUT
 self=$source/texts/self.c
-# What runs in the background is ended on an interrupt, and waited for:
-# timeout runs in a process group of its own, which an interrupt of the
-# test's group does not reach. A test adds what it starts to background.
 background=""
+at_once() {
+  (trap 'bounded_stop; exit 143' TERM; bounded 20 "$@") &
+  background="$background $!"
+}
 ended() {
   trap '' INT TERM HUP
+  bounded_stop
   # shellcheck disable=SC2086 # one word a process
   [ -z "$background" ] || kill -s TERM $background 2>/dev/null
   wait
@@ -41,12 +47,8 @@ loop() {
     2) set -- "$1" "$self" "$self" "$2" ;;
     3) set -- "$1" "$2" "$self" "$3" ;;
   esac
-  # A check that hangs is a fault too: bounded here, it gives 124.
-  timeout 20 sh "$source/tools/close-loop.sh" "$@" >"$work/report" 2>&1 &
-  background=$!
-  wait "$background"
+  bounded 20 sh "$source/tools/close-loop.sh" "$@" >"$work/report" 2>&1
   status=$?
-  background=""
   cat "$work/report"
   return $status
 }

@@ -1,19 +1,19 @@
 #!/bin/sh
-# Usage: run.sh CASE WORK
-# Runs tools/close-loop.sh on the case CASE of cases, in the
+# Usage: close-loop.sh CASE WORK
+# Runs tools/close-loop.sh on the case CASE of close-loop/cases, in the
 # folder WORK/CASE, and checks its status and report. The provers are
-# those of provers/provers and the stand-ins of provers, given
+# those of provers/provers and the stand-ins of stand-in-provers, given
 # as one table in PROVER_TABLE. Skipped (77) when the case's prover is not
 # installed, unless CI=true.
 set -u -f
-[ $# -eq 2 ] || { echo "usage: run.sh CASE WORK" >&2; exit 2; }
+[ $# -eq 2 ] || { echo "usage: close-loop.sh CASE WORK" >&2; exit 2; }
 case=$1
-here=$(cd "$(dirname "$0")" && pwd) || exit 1
-source=$(dirname "$(dirname "$here")")
+tests=$(cd "$(dirname "$0")" && pwd) || exit 1
+here=$tests/close-loop source=$(dirname "$tests")
 . "$source/tools/lib/work-folder.sh"
 work=$2/$case
 # A second run of the same test waits for the first.
-work_folder "$work" run.sh 120 || exit 1
+work_folder "$work" close-loop.sh 120 || exit 1
 
 # The case's fields, trimmed of the spaces that align the table.
 rows=$("$source/tools/table.sh" "$here/cases" 8) || exit 2
@@ -89,7 +89,7 @@ if [ "$expected" != - ]; then
   variant "$expected" "$work/expected/${expected%% *}" || exit 1
   expected=$work/expected/${expected%% *}
 fi
-cat "$source/provers/provers" "$here/provers" >"$work/provers" ||
+cat "$source/provers/provers" "$tests/stand-in-provers" >"$work/provers" ||
   exit 1
 [ "$environment" = - ] && environment=""
 
@@ -102,7 +102,8 @@ cat "$work/report"
 echo "--- status $got"
 # A prover of provers/provers may be missing here; a stand-in never is.
 if [ "$got" -eq 77 ] && [ "$status" -ne 77 ] &&
-  ! grep -q "^$prover *|" "$here/provers"; then
+  ! "$source/tools/prover-rows.sh" "$tests/stand-in-provers" "$prover" \
+    >/dev/null 2>&1; then
   CI=$ci "$source/tools/need.sh" --missing \
     "$(sed -n 's/^skipped: //p' "$work/report")"
   exit
