@@ -132,15 +132,20 @@ unix_documents() {
     [ "$(dpkg-parsechangelog -l "$root/changelog" -S Maintainer)" = "$maintainer" ] ||
     fail "changelog.gz: not signed by the maintainer"
 
-  # The copyright file: machine-readable, and its licence text is LICENSE's.
+  # The copyright file: machine-readable, and LICENSE whole as rebuilt from
+  # it, Expat being that format's name for the MIT License: the title, the
+  # notice from its Copyright field, and its License field's text.
   head -n 1 "$doc/copyright" | grep -qx \
     'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
     fail "copyright: no DEP-5 Format line"
-  holder=$(sed -n 's/^Copyright (c) //p' "$source/LICENSE")
-  grep -qx "Copyright: $holder" "$doc/copyright" || fail "copyright: no holder"
-  sed '1,/^License: Expat$/d; s/^ //; s/^\.$//' "$doc/copyright" >"$root/licence"
-  sed '1,/^Copyright (c)/d' "$source/LICENSE" | sed '1{/^$/d;}' |
-    cmp - "$root/licence" || fail "copyright: licence text is not LICENSE's"
+  {
+    printf 'MIT License\n\n'
+    sed -n 's/^Copyright: /Copyright (c) /p' "$doc/copyright"
+    echo
+    sed '1,/^License: Expat$/d; s/^ //; s/^\.$//' "$doc/copyright"
+  } >"$root/LICENSE"
+  cmp "$root/LICENSE" "$source/LICENSE" ||
+    fail "copyright: LICENSE rebuilt from it is not LICENSE"
 }
 
 # dos_text FILE: every line of FILE ends in CR LF.
