@@ -1,44 +1,67 @@
-# The CPUs of cmake/cpus. couplet_cpu(FIELD VALUE) sets COUPLET_CPU_ARCH,
-# COUPLET_CPU_GNU, COUPLET_CPU_QEMU and COUPLET_CPU_COMPILER from the row
-# whose FIELD (arch or gnu) is VALUE, and stops configure, naming the CPUs
-# there are, where none is. couplet_cross_cpus(OUT NATIVE) sets OUT to the
-# arch of every row but the build machine's, which it sets NATIVE to.
+# The CPUs of cmake/cpus, each named as Debian names it. couplet_cpu(ARCH)
+# sets COUPLET_CPU_QEMU and COUPLET_CPU_COMPILER from the row of ARCH, and
+# COUPLET_CPU_GNU_TYPE and COUPLET_CPU_GNU_CPU as dpkg-architecture gives
+# them; where there is no row, or dpkg does not know ARCH, it stops
+# configure with one line that names it. couplet_cross_cpus(OUT NATIVE)
+# sets OUT to the arch of every row but the build machine's, which it sets
+# NATIVE to. couplet_build_cpu(OUT) sets OUT to the CPU that the build's
+# programs are for.
 include_guard(GLOBAL)
 include(${CMAKE_CURRENT_LIST_DIR}/needs.cmake)
 set(COUPLET_CPUS ${CMAKE_CURRENT_LIST_DIR}/cpus)
 
-function(couplet_cpu field value)
-  couplet_table(${COUPLET_CPUS} 4 rows)
+function(couplet_cpu arch)
+  couplet_table(${COUPLET_CPUS} 3 rows)
   set(known "")
+  set(qemu "")
   foreach(row IN LISTS rows)
     string(REPLACE "|" ";" row "${row}")
-    list(GET row 0 arch)
-    list(GET row 1 gnu)
-    list(APPEND known ${arch})
-    if(${field} STREQUAL value)
-      foreach(name arch gnu qemu compiler)
-        list(POP_FRONT row cell)
-        string(TOUPPER ${name} name)
-        set(COUPLET_CPU_${name} ${cell} PARENT_SCOPE)
-      endforeach()
-      return()
+    list(GET row 0 cell)
+    list(APPEND known ${cell})
+    if(cell STREQUAL arch)
+      list(GET row 1 qemu)
+      list(GET row 2 compiler)
+      set(COUPLET_CPU_QEMU ${qemu} PARENT_SCOPE)
+      set(COUPLET_CPU_COMPILER ${compiler} PARENT_SCOPE)
+      break()
     endif()
   endforeach()
-  list(JOIN known ", " known)
-  message(FATAL_ERROR "no CPU whose ${field} is \"${value}\" in "
-                      "${COUPLET_CPUS}, which has ${known}")
+  if(qemu STREQUAL "")
+    list(JOIN known ", " known)
+    message(FATAL_ERROR "no CPU \"${arch}\" in ${COUPLET_CPUS}, which has "
+                        "${known}")
+  endif()
+  # dpkg-architecture warns that the C compiler is for another CPU: that is
+  # what a cross build is.
+  couplet_need(dpkg_architecture dpkg-architecture "the ${arch} build")
+  foreach(name GNU_TYPE GNU_CPU)
+    execute_process(COMMAND ${dpkg_architecture} -a ${arch} -qDEB_HOST_${name}
+                    OUTPUT_VARIABLE value OUTPUT_STRIP_TRAILING_WHITESPACE
+                    ERROR_QUIET RESULT_VARIABLE status)
+    if(NOT status EQUAL 0 OR value STREQUAL "")
+      message(FATAL_ERROR "${COUPLET_CPUS} has a CPU \"${arch}\" that dpkg "
+                          "does not know: an arch is a CPU as Debian names "
+                          "it, one that dpkg-architecture -L lists")
+    endif()
+    set(COUPLET_CPU_${name} ${value} PARENT_SCOPE)
+  endforeach()
 endfunction()
 
-# The build machine's CPU is the one dpkg is for; without dpkg, no row is
-# taken for it.
-function(couplet_cross_cpus out native)
+# The CPU that dpkg is for, the build machine's; empty without dpkg.
+function(couplet_native_cpu out)
   execute_process(COMMAND dpkg --print-architecture OUTPUT_VARIABLE arch
                   OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET
                   RESULT_VARIABLE status)
   if(NOT status EQUAL 0)
     set(arch "")
   endif()
-  couplet_table(${COUPLET_CPUS} 4 rows)
+  set(${out} "${arch}" PARENT_SCOPE)
+endfunction()
+
+# Without dpkg, no row is taken for the build machine.
+function(couplet_cross_cpus out native)
+  couplet_native_cpu(arch)
+  couplet_table(${COUPLET_CPUS} 3 rows)
   set(cpus "")
   foreach(row IN LISTS rows)
     string(REGEX REPLACE "[|].*" "" cpu "${row}")
@@ -48,4 +71,16 @@ function(couplet_cross_cpus out native)
   endforeach()
   set(${out} ${cpus} PARENT_SCOPE)
   set(${native} "${arch}" PARENT_SCOPE)
+endfunction()
+
+# A Linux build cross-compiles only with toolchains/cross.cmake, which
+# takes its CPU from COUPLET_CPU; every other is for this machine's.
+function(couplet_build_cpu out)
+  if(CMAKE_CROSSCOMPILING)
+    set(${out} ${COUPLET_CPU} PARENT_SCOPE)
+    return()
+  endif()
+  couplet_need(dpkg dpkg "the package's name")
+  couplet_native_cpu(arch)
+  set(${out} ${arch} PARENT_SCOPE)
 endfunction()

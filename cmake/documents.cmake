@@ -31,10 +31,11 @@ if(NOT COUPLET_UNIX_LAYOUT)
   install(FILES ${doc_dir}/COUPLET.TXT ${doc_dir}/LICENSE.TXT
           DESTINATION ${CMAKE_INSTALL_DOCDIR})
   if(COUPLET_PLATFORM STREQUAL "dos")
-    file(STRINGS ${PROJECT_SOURCE_DIR}/LICENSE COUPLET_HOLDER
-         REGEX "^Copyright \\(c\\) " LIMIT_COUNT 1)
-    string(REGEX REPLACE "^Copyright \\(c\\) [0-9]+ " "" COUPLET_HOLDER
-           "${COUPLET_HOLDER}")
+    # The holder is the author; configure runs again when LICENSE changes.
+    include(${PROJECT_SOURCE_DIR}/cmake/licence.cmake)
+    couplet_licence(${PROJECT_SOURCE_DIR}/LICENSE)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+                 ${PROJECT_SOURCE_DIR}/LICENSE)
     configure_file(${PROJECT_SOURCE_DIR}/packaging/COUPLET.LSM.in
                    ${doc_dir}/COUPLET.LSM @ONLY NEWLINE_STYLE DOS)
     install(FILES ${doc_dir}/COUPLET.LSM DESTINATION APPINFO)
@@ -55,6 +56,7 @@ else()
             -P ${PROJECT_SOURCE_DIR}/cmake/scripts/copyright.cmake
     DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE
             ${PROJECT_SOURCE_DIR}/cmake/scripts/copyright.cmake
+            ${PROJECT_SOURCE_DIR}/cmake/licence.cmake
     VERBATIM)
   add_custom_target(docs ALL DEPENDS ${doc_dir}/changelog.gz ${doc_dir}/copyright)
 

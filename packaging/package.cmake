@@ -35,12 +35,18 @@ endif()
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/packaging/package-time.cmake)
 set(CPACK_COUPLET_SOURCE_DIR ${PROJECT_SOURCE_DIR})
 
-# The archive is named for the system and CPU its programs run on; the
-# archives of the static builds run on any Linux of that CPU. A .zip holds
-# its folders at the top, as a FreeDOS package does.
-set(CPACK_SYSTEM_NAME ${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR})
+# The archive is named for the system and CPU its programs run on, a Linux
+# CPU as Debian names it, as the .deb is; the archives of the static builds
+# run on any Linux of that CPU. A .zip holds its folders at the top, as a
+# FreeDOS package does.
 if(COUPLET_PLATFORM STREQUAL "dos")
   set(CPACK_SYSTEM_NAME DOS)
+elseif(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND COUPLET_PACKAGES)
+  include(${PROJECT_SOURCE_DIR}/cmake/cpus.cmake)
+  couplet_build_cpu(cpu)
+  set(CPACK_SYSTEM_NAME Linux-${cpu})
+else()
+  set(CPACK_SYSTEM_NAME ${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR})
 endif()
 if(ZIP IN_LIST COUPLET_PACKAGES)
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
@@ -51,8 +57,8 @@ set(COUPLET_ARCHIVE ${PROJECT_NAME}-${PROJECT_VERSION}-${CPACK_SYSTEM_NAME})
 set(CPACK_PACKAGE_FILE_NAME ${COUPLET_ARCHIVE})
 
 # The .deb: section games, so its programs install under /usr/games (the
-# package preset sets CMAKE_INSTALL_BINDIR), named for its architecture as
-# Debian names it; a cross build packs for its CPU.
+# package preset sets CMAKE_INSTALL_BINDIR), for the CPU the archive is
+# named for; a cross build packs for its CPU.
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 if(DEB IN_LIST COUPLET_PACKAGES)
@@ -61,10 +67,7 @@ if(DEB IN_LIST COUPLET_PACKAGES)
             "\"${COUPLET_MAINTAINER}\": configure with "
             "-DCOUPLET_MAINTAINER=\"Your Name <you@example.org>\" to sign it")
   endif()
-  include(${PROJECT_SOURCE_DIR}/cmake/cpus.cmake)
-  # The triplet that CMake found the compiler's libraries by.
-  couplet_cpu(gnu ${CMAKE_LIBRARY_ARCHITECTURE})
-  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${COUPLET_CPU_ARCH})
+  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${cpu})
   set(CPACK_DEBIAN_FILE_NAME
       ${PROJECT_NAME}_${PROJECT_VERSION}_${CPACK_DEBIAN_PACKAGE_ARCHITECTURE}.deb)
 endif()

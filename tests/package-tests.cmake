@@ -1,6 +1,7 @@
 # The packages that this build's workflow makes in its package step, which
-# comes before its test step: their fields and files, and the bytes each
-# program in them writes, run as the build's tests run them.
+# comes before its test step: their fields and files, the CPU the build's
+# compiler makes programs for, and the bytes each program in them writes,
+# run as the build's tests run them.
 set(mapping "")
 foreach(program text IN ZIP_LISTS programs texts)
   list(APPEND mapping $<TARGET_FILE_NAME:${program}>:${text})
@@ -16,7 +17,7 @@ foreach(kind file IN ZIP_LISTS kinds files)
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/package.sh ${CMAKE_BINARY_DIR}/${file}
             ${PROJECT_VERSION} ${PROJECT_SOURCE_DIR} ${mapping})
   set_tests_properties(package.${kind} PROPERTIES SKIP_RETURN_CODE 77
-    ENVIRONMENT "RUNNER=${runner}")
+    ENVIRONMENT "RUNNER=${runner};CXX=${CMAKE_CXX_COMPILER}")
   if(WIN32)
     set_tests_properties(package.${kind} PROPERTIES RESOURCE_LOCK wine)
   endif()

@@ -4,6 +4,8 @@
 # scratch root and checks its fields, its files, and that each PROGRAM (the
 # program's file) writes the text TEXT of SOURCE/texts/. The programs run
 # with RUNNER, an emulator (one path), if that is set, from the scratch root.
+# A .deb or a .tar.gz must be for the CPU that CXX, the build's compiler,
+# makes programs for, as dpkg names it.
 set -u
 [ $# -ge 4 ] || {
   echo "usage: package.sh PACKAGE VERSION SOURCE PROGRAM:TEXT..." >&2
@@ -19,12 +21,27 @@ runner=${RUNNER:-}
 }
 case $package in
   *.zip) "$source/tools/need.sh" unzip || exit ;;
-  *) "$source/tools/need.sh" file dpkg-deb dpkg-parsechangelog || exit ;;
+  *) "$source/tools/need.sh" file dpkg-deb dpkg-parsechangelog \
+       dpkg-architecture || exit ;;
 esac
 root=$(mktemp -d) || exit 1
 trap 'rm -rf "$root"' EXIT
 failed=0
 fail() { echo "$*"; failed=1; }
+
+# The CPU the programs were built for, from the compiler's own triplet, not
+# from what named the package.
+case $package in
+  *.deb | *.tar.gz)
+    [ -n "${CXX:-}" ] || {
+      echo "CXX is unset: name the build's compiler, which says what CPU $package is for"
+      exit 1
+    }
+    triplet=$("$CXX" -dumpmachine) || exit 1
+    cpu=$(dpkg-architecture -t "$triplet" -qDEB_HOST_ARCH 2>/dev/null)
+    [ -n "$cpu" ] || { echo "dpkg knows no CPU of $CXX's triplet $triplet"; exit 1; }
+    ;;
+esac
 
 case $package in
   *.deb)
@@ -36,9 +53,11 @@ case $package in
     [ "$(field Package)" = couplet ] || fail "Package: $(field Package)"
     [ "$(field Version)" = "$version" ] || fail "Version: $(field Version)"
     [ "$(field Section)" = games ] || fail "Section: $(field Section)"
+    [ "$(field Architecture)" = "$cpu" ] ||
+      fail "Architecture: $(field Architecture), but $CXX builds for $cpu"
     case $package in
-      *_"$(field Architecture)".deb) ;;
-      *) fail "Architecture: $(field Architecture)" ;;
+      */couplet_"$version"_"$cpu".deb) ;;
+      *) fail "$(basename "$package"): not couplet_${version}_$cpu.deb, but $CXX builds for $cpu" ;;
     esac
     maintainer=$(field Maintainer)
     echo "$maintainer" | grep -q '^[^<>]* <[^<>@ ]*@[^<>@ ]*>$' ||
@@ -60,6 +79,10 @@ case $package in
     prefix=$root/$(basename "$package" .tar.gz) bin=$prefix/bin maintainer=
     layout=unix
     [ -d "$prefix" ] || fail "no folder $(basename "$package" .tar.gz)"
+    case $package in
+      */couplet-"$version"-Linux-"$cpu".tar.gz) ;;
+      *) fail "$(basename "$package"): not couplet-$version-Linux-$cpu.tar.gz, but $CXX builds for $cpu" ;;
+    esac
     for pair in "$@"; do
       program=${pair%%:*}
       file -L "$bin/$program" | grep -q 'statically linked' ||
@@ -109,15 +132,20 @@ unix_documents() {
     [ "$(dpkg-parsechangelog -l "$root/changelog" -S Maintainer)" = "$maintainer" ] ||
     fail "changelog.gz: not signed by the maintainer"
 
-  # The copyright file: machine-readable, and its licence text is LICENSE's.
+  # The copyright file: machine-readable, and LICENSE whole as rebuilt from
+  # it, Expat being that format's name for the MIT License: the title, the
+  # notice from its Copyright field, and its License field's text.
   head -n 1 "$doc/copyright" | grep -qx \
     'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
     fail "copyright: no DEP-5 Format line"
-  holder=$(sed -n 's/^Copyright (c) //p' "$source/LICENSE")
-  grep -qx "Copyright: $holder" "$doc/copyright" || fail "copyright: no holder"
-  sed '1,/^License: Expat$/d; s/^ //; s/^\.$//' "$doc/copyright" >"$root/licence"
-  sed '1,/^Copyright (c)/d' "$source/LICENSE" | sed '1{/^$/d;}' |
-    cmp - "$root/licence" || fail "copyright: licence text is not LICENSE's"
+  {
+    printf 'MIT License\n\n'
+    sed -n 's/^Copyright: /Copyright (c) /p' "$doc/copyright"
+    echo
+    sed '1,/^License: Expat$/d; s/^ //; s/^\.$//' "$doc/copyright"
+  } >"$root/LICENSE"
+  cmp "$root/LICENSE" "$source/LICENSE" ||
+    fail "copyright: LICENSE rebuilt from it is not LICENSE"
 }
 
 # dos_text FILE: every line of FILE ends in CR LF.

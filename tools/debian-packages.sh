@@ -13,7 +13,7 @@ here=$(dirname "$0")
 case ${1:-all} in
   provers) rows=$("$here/prover-rows.sh" "$here/../provers/provers" | cut -d'|' -f3) ;;
   tools) rows=$("$here/table.sh" "$here/tools" 2 | cut -d'|' -f2 &&
-    "$here/table.sh" "$here/../cmake/cpus" 4 | cut -d'|' -f4) ;;
+    "$here/table.sh" "$here/../cmake/cpus" 3 | cut -d'|' -f3) ;;
   base) rows=$("$here/table.sh" "$here/tools" 2 |
     awk -F'|' '$1 == "cmake" || $1 == "ninja" || $1 == "g++" || $1 == "GTest" { print $2 }') ;;
   all) rows=$("$0" provers && "$0" tools) ;;

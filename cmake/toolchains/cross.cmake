@@ -1,9 +1,10 @@
 # Cross-builds the programs for another Linux CPU with Debian's cross g++;
 # qemu-user runs them. COUPLET_CPU names the CPU as Debian does, a row of
-# cmake/cpus, which gives the rest; the cross presets take it from the
-# environment. The build machine's own CPU is refused: built this way it
-# would be tested under qemu and packed as static programs, what the test,
-# package and musl presets do natively already.
+# cmake/cpus, which gives the emulator and the compiler's package; dpkg
+# gives its GNU names. The cross presets take it from the environment.
+# The build machine's own CPU is refused: built this way it would be
+# tested under qemu and packed as static programs, what the test, package
+# and musl presets do natively already.
 include(${CMAKE_CURRENT_LIST_DIR}/../cpus.cmake)
 couplet_cross_cpus(cpus native)
 list(FIND cpus "${COUPLET_CPU}" at)
@@ -22,15 +23,14 @@ if(at LESS 0)
   message(FATAL_ERROR "COUPLET_CPU is \"${COUPLET_CPU}\", a CPU with no row: "
                       "a cross build takes one of ${cpus}")
 endif()
-couplet_cpu(arch "${COUPLET_CPU}")
+couplet_cpu(${COUPLET_CPU})
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES COUPLET_CPU)
 set(CMAKE_SYSTEM_NAME Linux)
-set(triplet ${COUPLET_CPU_GNU})
-string(REGEX REPLACE "-.*" "" CMAKE_SYSTEM_PROCESSOR ${triplet})
+set(CMAKE_SYSTEM_PROCESSOR ${COUPLET_CPU_GNU_CPU})
 
-couplet_need(CMAKE_CXX_COMPILER ${triplet}-g++ "the ${COUPLET_CPU} build"
-             ${COUPLET_CPU_COMPILER})
-set(CMAKE_FIND_ROOT_PATH /usr/${triplet})
+couplet_need(CMAKE_CXX_COMPILER ${COUPLET_CPU_GNU_TYPE}-g++
+             "the ${COUPLET_CPU} build" ${COUPLET_CPU_COMPILER})
+set(CMAKE_FIND_ROOT_PATH /usr/${COUPLET_CPU_GNU_TYPE})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
