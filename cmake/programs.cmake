@@ -4,12 +4,17 @@
 # names are 8.3 (couplet-c still calls itself couplet-c there). Everything
 # else reads them from here, as the lists programs, texts, languages,
 # partners and dos_files, and sizes, each text's size in bytes as texts/
-# has it; run as
+# has it (0 for one not yet checked in); checked_in, the programs whose
+# text texts/ holds, and provable, those whose text and whose partner's
+# text it holds both, as a loop needs them. Run as
 #   cmake -P cmake/programs.cmake
 # it prints them, a program a line: PROGRAM TEXT LANGUAGE PARTNER SIZE DOS.
 # A script may take rows of its own, in place of these, from the file
 # PROGRAM_ROWS (-D PROGRAM_ROWS=FILE): the demo's test gives its own.
-foreach(list programs texts languages partners dos_files sizes)
+# A script has no policies of its own: IN_LIST needs 3.3's.
+cmake_policy(VERSION 3.25)
+foreach(list programs texts languages partners dos_files sizes checked_in
+        provable)
   set(${list} "")
 endforeach()
 set(texts_dir ${CMAKE_CURRENT_LIST_DIR}/../texts)
@@ -27,6 +32,7 @@ macro(couplet_program program text language partner dos_file)
   set(text_size 0)
   if(EXISTS ${text_file})
     file(SIZE ${text_file} text_size)
+    list(APPEND checked_in ${program})
   endif()
   if(NOT CMAKE_SCRIPT_MODE_FILE)
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${text_file}
@@ -43,6 +49,12 @@ else()
   couplet_program(couplet   couplet-c.c c        couplet-c COUPLET.COM)
   couplet_program(couplet-c couplet.pas pascal   couplet   COUPLETC.COM)
 endif()
+
+foreach(program partner IN ZIP_LISTS programs partners)
+  if(program IN_LIST checked_in AND partner IN_LIST checked_in)
+    list(APPEND provable ${program})
+  endif()
+endforeach()
 
 if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
   foreach(program text language partner size dos_file IN ZIP_LISTS programs

@@ -24,7 +24,7 @@ foreach(program text size IN ZIP_LISTS programs texts sizes)
   set_tests_properties(text.${program} PROPERTIES FIXTURES_SETUP ${program})
   # A text not yet checked in has this test alone, which says to check it
   # in: the others would fail for want of it.
-  if(size EQUAL 0)
+  if(NOT program IN_LIST checked_in)
     continue()
   endif()
   if(WIN32)
