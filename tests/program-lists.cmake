@@ -3,9 +3,9 @@
 # written to FOLDER: a text that texts/ holds is checked in, and a loop
 # needs its partner's text too.
 file(WRITE ${OUT}/rows.cmake [[
-couplet_program(self  self.c  c self  SELF.COM)
-couplet_program(half  self.c  c ghost HALF.COM)
-couplet_program(ghost ghost.c c half  GHOST.COM)
+couplet_program(self  self.c  c self)
+couplet_program(half  self.c  c ghost)
+couplet_program(ghost ghost.c c half)
 ]])
 set(PROGRAM_ROWS ${OUT}/rows.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/../cmake/programs.cmake)
