@@ -52,8 +52,14 @@ function(couplet_program_tests)
     endif()
     set(output_faults_test ${here}/output_faults.sh @file@ @program@ @expected@
         ${zero_write})
-    set(output_faults_properties
-        ENVIRONMENT "RUNNER=${CMAKE_CROSSCOMPILING_EMULATOR}")
+    set(output_faults_environment RUNNER=${CMAKE_CROSSCOMPILING_EMULATOR})
+    # Stops a program in its write, which must go on; it reads the
+    # program's system calls, which under an emulator are the emulator's.
+    if(NOT CMAKE_CROSSCOMPILING)
+      add_executable(stopped_write stopped_write.cpp)
+      list(APPEND output_faults_environment
+           STOPPED_WRITE=$<TARGET_FILE:stopped_write>)
+    endif()
     set(counts_test ${here}/counts.sh @file@ @size@
         $<IF:$<BOOL:${COUPLET_STATIC}>,static,dynamic>)
   endif()
@@ -73,6 +79,8 @@ function(couplet_program_tests)
       add_test(NAME ${check}.${program} COMMAND ${command})
       set_tests_properties(${check}.${program} PROPERTIES SKIP_RETURN_CODE 77
                            ${${check}_properties})
+      set_property(TEST ${check}.${program} PROPERTY ENVIRONMENT
+                   ${${check}_environment})
     endforeach()
     set_tests_properties(text.${program} PROPERTIES FIXTURES_SETUP ${program})
   endforeach()
