@@ -16,9 +16,8 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
-#include <fstream>
-#include <string>
 
 namespace {
 
@@ -29,12 +28,17 @@ int fail(const char* what) {
 
 // Whether process PID waits in a write to its standard output, as
 // /proc/PID/syscall shows: the call's number, then its arguments in hex.
+// Read with the C library alone, as a musl build has no C++ streams.
 bool waits_in_write(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/syscall");
+  char path[64];
+  std::snprintf(path, sizeof path, "/proc/%ld/syscall", long{pid});
+  std::FILE* in = std::fopen(path, "r");
+  if (in == nullptr) return false;
   long call = -1;
-  std::string fd;
-  in >> call >> fd;
-  return in && call == SYS_write && fd == "0x1";
+  unsigned long fd = 0;
+  const bool read = std::fscanf(in, "%ld %lx", &call, &fd) == 2;
+  std::fclose(in);
+  return read && call == SYS_write && fd == 1;
 }
 
 }  // namespace
@@ -54,9 +58,10 @@ int main(int argc, char** argv) {
     return fail("setsockopt");
   // The buffer filled first, so that PROGRAM's first write waits.
   if (fcntl(out, F_SETFL, O_NONBLOCK) != 0) return fail("fcntl");
-  const std::string block(4096, 'x');
+  char block[4096];
+  std::memset(block, 'x', sizeof block);
   std::size_t filled = 0;
-  for (ssize_t n = 0; (n = write(out, block.data(), block.size())) > 0;)
+  for (ssize_t n = 0; (n = write(out, block, sizeof block)) > 0;)
     filled += static_cast<std::size_t>(n);
   if (errno != EAGAIN) return fail("filling the socket");
   if (fcntl(out, F_SETFL, 0) != 0) return fail("fcntl");
