@@ -5,8 +5,7 @@
 # step, step by step as .ci/run does (steps.sh), and requires each file
 # that those builds name in their package-files to be the same bytes
 # twice. The cross workflows build for the CPU that COUPLET_CPU names;
-# where it is unset, they are left out, and package-workflows.cmake says
-# so.
+# where it is unset, they are left out, and workflows.cmake says so.
 set -u
 [ $# -eq 2 ] || { echo "usage: reproducible.sh SOURCE WORK" >&2; exit 2; }
 source=$1 work=$2
@@ -30,7 +29,7 @@ work_folder "$work" reproducible.sh || exit 1
 # build_copy COPY: clones SOURCE into COPY and runs its package workflows there.
 build_copy() {
   git clone -q -- "$source" "$1" || return 1
-  workflows=$(cmake -P "$1/.ci/package-workflows.cmake") || return 1
+  workflows=$(cmake -DPACKAGES=ON -P "$1/.ci/workflows.cmake") || return 1
   [ -n "$workflows" ] || { echo "reproducible: no workflow makes a package"; return 1; }
   while read -r workflow _; do
     run_workflow "$1" "$workflow" || return 1
@@ -46,7 +45,7 @@ for copy in a "b/else where"; do
     { cat "$work/${copy%%/*}.log"; exit 1; }
 done
 failed=0 count=0
-workflows=$(cmake -P "$work/a/.ci/package-workflows.cmake") || exit 1
+workflows=$(cmake -DPACKAGES=ON -P "$work/a/.ci/workflows.cmake") || exit 1
 while read -r workflow build; do
   files=$(cat "$work/a/$build/package-files") || exit 1
   [ -n "$files" ] || { echo "reproducible: $workflow: its build names no package file" >&2; exit 1; }

@@ -29,9 +29,9 @@ namespace {
 
 // More rounds than a million would take hours; bench/run.sh refuses the
 // same. The warm-up rounds are counted below 0, in an int.
-constexpr long kMaxRounds = 1'000'000;
-constexpr int kWarmUp = 10;
-static_assert(kMaxRounds <= INT_MAX - kWarmUp);
+constexpr long max_rounds = 1'000'000;
+constexpr int warm_up_rounds = 10;
+static_assert(max_rounds <= INT_MAX - warm_up_rounds);
 
 // A whole number in [min, max], written as one: digits alone, no sign,
 // space or leading zero.
@@ -78,13 +78,13 @@ double quantile(std::vector<double> v, double q) {
 
 int main(int argc, char** argv) {
   const auto rounds_given =
-      argc < 4 ? std::nullopt : whole(argv[1], 1, kMaxRounds);
+      argc < 4 ? std::nullopt : whole(argv[1], 1, max_rounds);
   const auto seed = argc < 4 ? std::nullopt : whole(argv[2], 0, UINT32_MAX);
   if (!rounds_given || !seed) {
     std::fprintf(stderr,
                  "usage: interleave ROUNDS SEED PROGRAM..., ROUNDS a whole "
                  "number from 1 to %ld, SEED one from 0 to %lu\n",
-                 kMaxRounds, static_cast<unsigned long>(UINT32_MAX));
+                 max_rounds, static_cast<unsigned long>(UINT32_MAX));
     return 2;
   }
   const int rounds = static_cast<int>(*rounds_given);
@@ -101,7 +101,7 @@ int main(int argc, char** argv) {
   for (auto& t : times) t.reserve(static_cast<std::size_t>(rounds));
   std::vector<std::size_t> order(n);
   std::iota(order.begin(), order.end(), std::size_t{0});
-  for (int round = -kWarmUp; round < rounds; ++round) {
+  for (int round = -warm_up_rounds; round < rounds; ++round) {
     std::shuffle(order.begin(), order.end(), engine);
     for (const std::size_t i : order) {
       const double t = run_once(programs[i], to_null);

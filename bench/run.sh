@@ -21,7 +21,7 @@ whole() {
   case $1 in '' | *[!0123456789]* | 0?*) return 1 ;; esac
   [ ${#1} -le ${#3} ] && [ "$1" -ge "$2" ] && [ "$1" -le "$3" ]
 }
-# As many rounds as bench/interleave takes (its kMaxRounds), checked before
+# As many rounds as bench/interleave takes (its max_rounds), checked before
 # anything is built.
 rounds=${1-2000} max_rounds=1000000
 whole "$rounds" 1 $max_rounds || {

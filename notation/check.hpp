@@ -1,7 +1,9 @@
 // The rules a template table keeps, checked when the program is built:
-//   static_assert(notation::holds<notation::check(table, operands)>());
+//   static_assert(notation::fail_on_broken_rule<
+//                 notation::check(table, operands)>());
 // A broken rule fails the build with a message naming it, and the
-// instantiation of holds<> shows the rule and the line's index.
+// instantiation of fail_on_broken_rule<> shows the rule and the line's
+// index.
 #pragma once
 
 #include <algorithm>
@@ -57,7 +59,7 @@ constexpr std::size_t longest(table t) {
 }
 
 template <finding f>
-consteval bool holds() {
+consteval bool fail_on_broken_rule() {
   static_assert(f.broken != rule::printable,
                 "a template line holds a character outside 0x20-0x7E");
   static_assert(f.broken != rule::no_quotes,

@@ -89,8 +89,8 @@ inline constexpr int np = static_cast<int>(p.size()) - 1;
 
 // Both texts carry both tables, and the Pascal text holds each line in a
 // string, of at most 255 characters.
-static_assert(notation::holds<notation::check(c, true)>());
-static_assert(notation::holds<notation::check(p, true)>());
+static_assert(notation::fail_on_broken_rule<notation::check(c, true)>());
+static_assert(notation::fail_on_broken_rule<notation::check(p, true)>());
 static_assert(notation::longest(c) <= 255,
               "a line of c is over 255 characters");
 static_assert(notation::longest(p) <= 255,

@@ -34,7 +34,7 @@ inline constexpr auto s = std::to_array<notation::line>({
 });
 
 // Here $ takes no operand and always lists s; & is an ordinary character.
-static_assert(notation::holds<notation::check(s, false)>());
+static_assert(notation::fail_on_broken_rule<notation::check(s, false)>());
 
 constexpr void list(notation::sink& out, char) { notation::c_list(out, s); }
 

@@ -13,9 +13,10 @@ using notation::rule;
 // Valid edge lines the checks must let through, at compile time too.
 constexpr line edges_with_operands[] = {"a//", "/&", "$c&p", "~ ", "//^"};
 constexpr line edges_without_operands[] = {"a&", "a$", "$/$", "&"};
-static_assert(notation::holds<notation::check(edges_with_operands, true)>());
-static_assert(
-    notation::holds<notation::check(edges_without_operands, false)>());
+static_assert(notation::fail_on_broken_rule<notation::check(edges_with_operands,
+                                                            true)>());
+static_assert(notation::fail_on_broken_rule<
+              notation::check(edges_without_operands, false)>());
 
 struct check_case {
   std::vector<line> lines;

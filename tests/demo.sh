@@ -47,9 +47,9 @@ out=$work_dir
 # pair of a C and a Pascal text. Each of their programs must be given.
 program_rows=$out/rows.cmake
 cat >"$program_rows" <<'EOF' || exit 1
-couplet_program(self      self.c      c      self      SELF.COM)
-couplet_program(couplet   couplet-c.c c      couplet-c COUPLET.COM)
-couplet_program(couplet-c couplet.pas pascal couplet   COUPLETC.COM)
+couplet_program(self      self.c      c      self)
+couplet_program(couplet   couplet-c.c c      couplet-c)
+couplet_program(couplet-c couplet.pas pascal couplet)
 EOF
 # PROGRAM TEXT LANGUAGE PARTNER SIZE DOS, a row a line.
 programs=$(cmake -D PROGRAM_ROWS="$program_rows" -P "$source/cmake/programs.cmake") ||

@@ -9,9 +9,30 @@ set -u
 [ $# -ge 2 ] || { echo "usage: doc-versions.sh RECORD DOCUMENT..." >&2; exit 2; }
 record=$1
 shift
+source=$(cd "$(dirname "$0")/.." && pwd) || exit 1
 date=$(sed -n 's/^ *"date" : "\([0-9-]*\)T.*/\1/p' "$record")
 [ -n "$date" ] || { echo "$record: no date"; exit 1; }
 measured=$(grep -o 'Debian package [^ "]* [^ "]*' "$record" | cut -d' ' -f3- | sort -u)
+# The names that a compiler's version follows, as the tables name them:
+# each prover, each tool that it asks its version of, each tool of
+# tools/tools that one of its packages brings, and each tool of the
+# record's versions; a path by its last part, and each name also by what
+# comes before its first -, less the digits that end it (clang of clang-14,
+# wine of wine64), in upper or lower case.
+provers=$("$source/tools/prover-rows.sh" "$source/provers/provers") || exit 1
+tools=$("$source/tools/table.sh" "$source/tools/tools" 2) || exit 1
+packages=$(printf '%s\n' "$provers" | cut -d'|' -f3 | tr '\n' ' ')
+names=$({
+  printf '%s\n' "$provers" | awk -F'|' '{ print $1; n = split($8, v, ", *")
+    for (i = 1; i <= n; i++) { split(v[i], w, " "); print w[1] } }'
+  printf '%s\n' "$tools" | awk -F'|' -v packages="$packages" '
+    BEGIN { n = split(packages, p, " "); for (i = 1; i <= n; i++) brings[p[i]] = 1 }
+    $2 in brings { print $1 }'
+  sed -n 's/^ *"\([^":]*\): .*; Debian package .*/\1/p' "$record"
+} | grep -v -e '^-$' -e '[*]' | sed 's|.*/||' |
+  awk '{ print; sub(/-.*/, ""); sub(/[0-9]+$/, ""); if ($0 != "") print }' |
+  sort -u | sed 's/[][\\.*^$+?(){}|]/\\&/g' | paste -sd'|')
+[ -n "$names" ] || { echo "the tables name no compiler"; exit 1; }
 # A row of the demo's table, up to the column of what proved it.
 row='^    [^ ]+\.(c|pas)  +[^ ]+  +closed  +'
 failed=0
@@ -34,9 +55,9 @@ for document; do
       failed=1
     }
   done
-  # A compiler with a version in the prose, such as "g++ 12.2".
-  grep -En '(^|[ (])(g\+\+|gcc|clang|tcc|pcc|musl|Free Pascal|fpc|wine|DOSBox|valgrind|cc65|bcc|nasm) [0-9]+\.[0-9]' \
-    "$document" | grep -Ev "^[0-9]+:${row#^}" && {
+  # A compiler with a version in the prose, such as "gcc 12.2".
+  grep -Ein "(^|[ (])($names) [0-9]+\.[0-9]" "$document" |
+    grep -Ev "^[0-9]+:${row#^}" && {
     echo "$document: a version above that no record gives"
     failed=1
   }

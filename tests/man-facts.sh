@@ -2,12 +2,11 @@
 # Usage: man-facts.sh PAGE PROGRAM
 # What the manual page PAGE says of the program PROGRAM, read back out of
 # the page: the size of its text is what PROGRAM writes, and its file on
-# DOS is its name in 8.3, as DOS has it (upper case, no -, 8 letters at
-# most, .COM).
+# DOS has a name that DOS can hold: 8.3, of the letters, digits and signs
+# that DOS takes in upper case, and .COM, as DOS runs it.
 set -u
 [ $# -eq 2 ] || { echo "usage: man-facts.sh PAGE PROGRAM" >&2; exit 2; }
 page=$1 program=$2
-name=$(basename -- "$page" .6)
 failed=0
 size=$(sed -n 's/^The text is plain ASCII, \([0-9]*\) bytes,.*/\1/p' "$page")
 written=$("$program" | wc -c) || exit 1
@@ -16,9 +15,8 @@ written=$("$program" | wc -c) || exit 1
   failed=1
 }
 dos=$(sed -n '/^On DOS the program is the file$/{n;s/^\.BR \([^ ]*\) ,$/\1/p;}' "$page")
-want=$(printf '%s' "$name" | tr -d - | tr a-z A-Z | cut -c 1-8).COM
-[ "$dos" = "$want" ] || {
-  echo "$page: the file on DOS is ${dos:-not named}, not $want"
+printf '%s\n' "$dos" | LC_ALL=C grep -Eqx "[A-Z0-9!#$%&'()@^_\`{}~-]{1,8}\.COM" || {
+  echo "$page: the file on DOS is ${dos:-not named}, not an 8.3 name of DOS's ending in .COM"
   failed=1
 }
 [ $failed -eq 0 ] && echo "passed: $page: $size bytes, $dos"

@@ -32,7 +32,7 @@ grep -q '"//\* mirror \*//^",' "$src/mirror/mirror.hpp" ||
   fail "self.hpp no longer starts its table with #include <stdio.h>"
 sed 's/self/mirror/g; s/SELF/MIRROR/g' "$src/man/self.6.in" \
   >"$src/man/mirror.6.in" || exit 1
-row='  couplet_program(mirror    mirror.c    c        mirror    MIRROR.COM)'
+row='  couplet_program(mirror    mirror.c    c        mirror)'
 awk -v row="$row" '{ print } /^ *couplet_program\(couplet-c / { print row }' \
   "$src/cmake/programs.cmake" >"$src/cmake/programs.new" &&
   mv "$src/cmake/programs.new" "$src/cmake/programs.cmake" || exit 1

@@ -4,7 +4,8 @@
 # works; checks the status, standard error and the bytes written.
 # ZERO_WRITE is a library that, preloaded, makes every write to standard
 # output return 0. RUNNER, if set, is the command that runs PROGRAM (an
-# emulator), one path.
+# emulator), one path; STOPPED_WRITE, if set, is tests/stopped_write,
+# which stops and continues PROGRAM in its write.
 set -u
 [ $# -eq 3 ] || [ $# -eq 4 ] || {
   echo "usage: output_faults.sh PROGRAM NAME EXPECTED [ZERO_WRITE]" >&2
@@ -73,6 +74,15 @@ if [ -n "$zero_write" ]; then
     ${runner:+"$runner"} "$program" >"$tmp/out" 2>"$tmp/err"
   echo $? >"$tmp/status"
   check "write that makes no progress" 1 "Input/output error"
+fi
+
+# A write that a stop and a continue broke off, which Linux fails with
+# EINTR on a socket with a send time limit: it is tried again.
+if [ -n "${STOPPED_WRITE:-}" ]; then
+  timeout 60 "$STOPPED_WRITE" "$program" >"$tmp/out" 2>"$tmp/err"
+  echo $? >"$tmp/status"
+  check "write broken off by a stop" 0 ""
+  cmp -s "$tmp/out" "$expected" || { echo "write broken off by a stop: bytes differ"; failed=1; }
 fi
 
 { ${runner:+"$runner"} "$program" 2>"$tmp/err"; echo $? >"$tmp/status"; } | cat >"$tmp/out"

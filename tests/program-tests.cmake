@@ -1,51 +1,88 @@
-# The programs themselves, in every build: run where they were built, or
-# under the emulator of a cross build.
-if(CMAKE_CROSSCOMPILING AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
-  # need.sh names the emulator's package and skips, or fails in CI.
-  add_test(NAME programs COMMAND ${tools}/need.sh ${COUPLET_EMULATOR})
-  set_tests_properties(programs PROPERTIES SKIP_RETURN_CODE 77)
-  return()
-endif()
-set(runner "${CMAKE_CROSSCOMPILING_EMULATOR}")
-# Preloaded to make writes to standard output return 0; a static program
-# cannot have it.
-if(NOT COUPLET_STATIC)
-  add_library(zero_write MODULE zero_write.cpp)
-  set(zero_write $<TARGET_FILE:zero_write>)
-endif()
-foreach(program text size IN ZIP_LISTS programs texts sizes)
-  # The program writes exactly its checked-in text.
-  add_test(NAME text.${program}
-    COMMAND ${CMAKE_COMMAND} -D PROGRAM=$<TARGET_FILE:${program}>
-            "-D RUNNER=${CMAKE_CROSSCOMPILING_EMULATOR}"
-            -D EXPECTED=${PROJECT_SOURCE_DIR}/texts/${text}
-            -D OUT=${CMAKE_CURRENT_BINARY_DIR}/${text}
-            -P ${CMAKE_CURRENT_SOURCE_DIR}/same_text.cmake)
-  set_tests_properties(text.${program} PROPERTIES FIXTURES_SETUP ${program})
-  # A text not yet checked in has this test alone, which says to check it
-  # in: the others would fail for want of it.
-  if(size EQUAL 0)
-    continue()
+# The programs' own tests, in every build, one definition for all: each
+# program writes exactly its checked-in text (text.NAME); once that is in,
+# it reports each write that fails (output_faults.NAME), and where its
+# platform has them, its .COM file is its text and little more
+# (size.NAME, on DOS) and it writes the text in one call with nothing on
+# the heap (counts.NAME, natively). What a platform runs, and how, is
+# chosen here first: each check's command, in which @file@ stands for the
+# program's file, @program@ for its name, @expected@ for its text in
+# texts/, @text@ for that text's name and @size@ for its size.
+function(couplet_program_tests)
+  set(here ${CMAKE_CURRENT_SOURCE_DIR})
+  set(out ${CMAKE_CURRENT_BINARY_DIR})
+  set(text_properties "")
+  if(COUPLET_PLATFORM STREQUAL "dos")
+    # Run in DOSBox, whose shell puts standard output on a file; ERRTO.COM
+    # points standard error at one.
+    set(checks output_faults size)
+    set(text_test ${here}/dos/text.sh @file@ @expected@ ${out}/text/@program@)
+    set(output_faults_test ${here}/dos/output_faults.sh @file@ @program@
+        @expected@ $<TARGET_FILE:errto> ${out}/faults/@program@)
+    set(size_test ${CMAKE_COMMAND} -D PROGRAM=@file@ -D TEXT=@expected@
+        -D MOST=512 -P ${here}/dos/size.cmake)
+  else()
+    # Run where they were built, or under the emulator of a cross build.
+    if(CMAKE_CROSSCOMPILING AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
+      # need.sh names the emulator's package and skips, or fails in CI.
+      add_test(NAME programs COMMAND ${tools}/need.sh ${COUPLET_EMULATOR})
+      set_tests_properties(programs PROPERTIES SKIP_RETURN_CODE 77)
+      return()
+    endif()
+    set(text_test ${CMAKE_COMMAND} -D PROGRAM=@file@
+        "-D RUNNER=${CMAKE_CROSSCOMPILING_EMULATOR}" -D EXPECTED=@expected@
+        -D OUT=${out}/@text@ -P ${here}/same_text.cmake)
+    if(WIN32)
+      # Under wine the write faults come out as other errors: only the bytes
+      # are checked there, one program at a time in the one wine prefix.
+      set(checks "")
+      set(text_properties RESOURCE_LOCK wine)
+    elseif(COUPLET_SANITIZE OR CMAKE_CROSSCOMPILING)
+      # valgrind cannot run a program built with the address sanitizer, and
+      # strace would count the emulator's calls.
+      set(checks output_faults)
+    else()
+      set(checks output_faults counts)
+    endif()
+    # Preloaded to make writes to standard output return 0; a static program
+    # cannot have it.
+    set(zero_write "")
+    if(NOT COUPLET_STATIC)
+      add_library(zero_write MODULE zero_write.cpp)
+      set(zero_write $<TARGET_FILE:zero_write>)
+    endif()
+    set(output_faults_test ${here}/output_faults.sh @file@ @program@ @expected@
+        ${zero_write})
+    set(output_faults_environment RUNNER=${CMAKE_CROSSCOMPILING_EMULATOR})
+    # Stops a program in its write, which must go on; it reads the
+    # program's system calls, which under an emulator are the emulator's.
+    if(NOT CMAKE_CROSSCOMPILING)
+      add_executable(stopped_write stopped_write.cpp)
+      list(APPEND output_faults_environment
+           STOPPED_WRITE=$<TARGET_FILE:stopped_write>)
+    endif()
+    set(counts_test ${here}/counts.sh @file@ @size@
+        $<IF:$<BOOL:${COUPLET_STATIC}>,static,dynamic>)
   endif()
-  if(WIN32)
-    # Under wine the write faults come out as other errors: only the bytes
-    # are checked there, one program at a time in the one wine prefix.
-    set_tests_properties(text.${program} PROPERTIES RESOURCE_LOCK wine)
-    continue()
-  endif()
-  add_test(NAME output_faults.${program}
-    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/output_faults.sh
-            $<TARGET_FILE:${program}> ${program}
-            ${PROJECT_SOURCE_DIR}/texts/${text} ${zero_write})
-  set_tests_properties(output_faults.${program} PROPERTIES
-                       ENVIRONMENT "RUNNER=${runner}")
-  # valgrind cannot run a program built with the address sanitizer, and
-  # strace would count the emulator's calls.
-  if(NOT COUPLET_SANITIZE AND NOT CMAKE_CROSSCOMPILING)
-    add_test(NAME counts.${program}
-      COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/counts.sh
-              $<TARGET_FILE:${program}> ${size}
-              $<IF:$<BOOL:${COUPLET_STATIC}>,static,dynamic>)
-    set_tests_properties(counts.${program} PROPERTIES SKIP_RETURN_CODE 77)
-  endif()
-endforeach()
+
+  # A text not yet checked in has its text test alone, which says to check
+  # it in: the others would fail for want of it. The loops read what the
+  # text test wrote.
+  foreach(program text size IN ZIP_LISTS programs texts sizes)
+    set(file $<TARGET_FILE:${program}>)
+    set(expected ${PROJECT_SOURCE_DIR}/texts/${text})
+    set(program_checks text)
+    if(program IN_LIST checked_in)
+      list(APPEND program_checks ${checks})
+    endif()
+    foreach(check IN LISTS program_checks)
+      string(CONFIGURE "${${check}_test}" command @ONLY)
+      add_test(NAME ${check}.${program} COMMAND ${command})
+      set_tests_properties(${check}.${program} PROPERTIES SKIP_RETURN_CODE 77
+                           ${${check}_properties})
+      set_property(TEST ${check}.${program} PROPERTY ENVIRONMENT
+                   ${${check}_environment})
+    endforeach()
+    set_tests_properties(text.${program} PROPERTIES FIXTURES_SETUP ${program})
+  endforeach()
+endfunction()
+couplet_program_tests()

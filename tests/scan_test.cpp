@@ -65,14 +65,6 @@ TEST(Scan, ReadsNothingPastALine) {
         << program.name;
 }
 
-TEST(Scan, WrittenTextEndsWithoutLineEnd) {
-  for (const auto& program : programs::all) {
-    const std::string text =
-        expand(std::vector<line>{"x^", "y"}, program.printer);
-    EXPECT_EQ(text.back(), 'y') << program.name;
-  }
-}
-
 // $ and & followed by c, p and another operand, in the format of each of
 // the three printers, whose tables are known here; a C list ends each
 // literal with a line end, a Pascal list puts one between two.

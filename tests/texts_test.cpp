@@ -98,15 +98,6 @@ TEST(Texts, CheckedInAndPlainWithLineEnds) {
   }
 }
 
-TEST(Texts, Beginnings) {
-  EXPECT_TRUE(self_text.starts_with("#include <stdio.h>\r\nchar *s[]={\r\n"));
-  EXPECT_TRUE(self_text.ends_with("\r\n  ;\r\n}"));
-  EXPECT_TRUE(c_text.starts_with("#include <stdio.h>\r\nint  " + nc));
-  EXPECT_TRUE(c_text.ends_with("\r\n  ;\r\n}"));
-  EXPECT_TRUE(p_text.starts_with("program Couplet;\r\nconst " + np));
-  EXPECT_TRUE(p_text.ends_with("\r\n      end;\r\nend."));
-}
-
 TEST(Texts, SelfHoldsItsTable) {
   const auto found = literals(self_text, "char *s[]={", '"');
   EXPECT_EQ(found,

@@ -22,7 +22,9 @@ inline long write_some(int fd, std::span<const char> text) {
   return n < 0 ? -long{errno} : n;
 }
 
-// A write that a signal broke off before it wrote anything.
+// A write that a signal broke off before it wrote anything. With no
+// handler too: Linux fails so a write to a socket with a send time limit
+// that a stop and a continue broke off.
 inline bool retry(int error) { return error == EINTR; }
 
 inline std::string_view reason(int error) { return std::strerror(error); }
