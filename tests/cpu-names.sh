@@ -17,7 +17,7 @@ source=$(cd "$(dirname -- "$0")/.." && pwd) || exit 1
 tools=$source/tools
 "$tools/need.sh" dpkg-architecture || exit
 "$tools/need.sh" cmake || exit
-. "$tools/work-folder.sh"
+. "$tools/lib/work-folder.sh"
 work_folder "$2" cpu-names.sh 120 || exit 1
 work=$work_dir
 native=$(dpkg --print-architecture) || exit 1

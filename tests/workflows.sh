@@ -9,7 +9,7 @@
 set -u
 [ $# -eq 1 ] || { echo "usage: workflows.sh WORK" >&2; exit 2; }
 source=$(cd "$(dirname "$0")/.." && pwd) || exit 1
-. "$source/tools/work-folder.sh"
+. "$source/tools/lib/work-folder.sh"
 work_folder "$1" workflows.sh 120 || exit 1
 presets=$work_dir/presets.json
 cat >"$presets" <<'JSON' || exit 1
