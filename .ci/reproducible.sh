@@ -2,7 +2,7 @@
 # Usage: reproducible.sh SOURCE WORK
 # Clones the last commit of SOURCE into two folders of WORK, runs in each,
 # with SOURCE_DATE_EPOCH unset, every workflow preset that has a package
-# step, step by step as .ci/run does (steps.sh), and requires each file
+# step, step by step as .ci/run does (workflow.sh), and requires each file
 # that those builds name in their package-files to be the same bytes
 # twice. The cross workflows build for the CPU that COUPLET_CPU names;
 # where it is unset, they are left out, and workflows.cmake says so.
@@ -22,8 +22,10 @@ git -C "$source" rev-parse --git-dir >/dev/null 2>&1 || {
 git -C "$source" rev-parse --verify -q HEAD >/dev/null || {
   echo "reproducible: $source has no commit to build" >&2; exit 1; }
 unset SOURCE_DATE_EPOCH
-# shellcheck source-path=SCRIPTDIR source=steps.sh
-. "$here/steps.sh"
+. "$tools/lib/bounded.sh" || exit 1
+trap 'bounded_stop; exit 130' INT
+trap 'bounded_stop; exit 143' TERM
+trap 'bounded_stop; exit 129' HUP
 . "$tools/lib/work-folder.sh" || exit 1
 work_folder "$work" reproducible.sh || exit 1
 # build_copy COPY: clones SOURCE into COPY and runs its package workflows there.
@@ -32,7 +34,7 @@ build_copy() {
   workflows=$(cmake -DPACKAGES=ON -P "$1/.ci/workflows.cmake") || return 1
   [ -n "$workflows" ] || { echo "reproducible: no workflow makes a package"; return 1; }
   while read -r workflow _; do
-    run_workflow "$1" "$workflow" || return 1
+    bounded 0 sh "$here/workflow.sh" -C "$1" "$workflow" </dev/null || return 1
   done <<EOF
 $workflows
 EOF
@@ -41,7 +43,7 @@ EOF
 # the second holds a space, which every path of these workflows must take.
 for copy in a "b/else where"; do
   echo "reproducible: building the packages in $work/$copy, its log in $work/${copy%%/*}.log"
-  build_copy "$work/$copy" 9>&2 >"$work/${copy%%/*}.log" 2>&1 ||
+  build_copy "$work/$copy" >"$work/${copy%%/*}.log" 2>&1 ||
     { cat "$work/${copy%%/*}.log"; exit 1; }
 done
 failed=0 count=0

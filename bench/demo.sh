@@ -7,14 +7,16 @@
 # with a new wine prefix, build/wine of the clone, and new caches), then
 # warm, everything built. Then each of the demo's rows alone, close-loop.sh
 # with a prover cache and a wine prefix of its own, cold (both new) and
-# warm (the same again). Then the test workflow from an empty build/, and
-# its slowest test as ctest times it. RUNS runs (1, at most 100) of all
-# that, each run's figures as it ends, then each figure's spread. The
-# logs and the figures are left in build/bench-demo/.
+# warm (the same again). Then the test workflow's build alone from an
+# empty build/, the whole test workflow from an empty build/, and its
+# slowest test as ctest times it. RUNS runs (1, at most 100) of all that,
+# each run's figures as it ends, then each figure's spread. The logs and
+# the figures are left in build/bench-demo/.
 #
 # No schedule of the rows on C cores (nproc) ends before the slowest row
 # alone, nor before the sum of the rows alone over C: the larger of the
-# two is the bound, and demo/bound says how far the demo is from it. A
+# two is the bound, and demo/bound says how far the demo is from it; nor
+# does the test workflow end before its build and its slowest test. A
 # committed REVISION is what is timed; what is not committed is not.
 # build/ of this folder and its caches are not touched.
 set -u
@@ -48,21 +50,13 @@ unset PROVER_TABLE PROVER_CACHE PROVER_WINEPREFIX PROVER_TIMEOUT \
 cores=$(nproc) || exit 1
 
 now() { date +%s.%N; }
-# What is timed runs in a session of its own, so that a signal to this
-# script ends all of it (a workflow's ninja and ctest too), and nothing
-# is left running.
-timed_group=""
+# What is timed runs bounded (tools/lib/bounded.sh), so that a signal to
+# this script ends all of it (a workflow's ninja and ctest too), and
+# nothing is left running.
+. "$root/tools/lib/bounded.sh" || exit 1
 ended() {
   trap '' INT TERM HUP
-  if [ -n "$timed_group" ]; then
-    kill -s TERM -- "-$timed_group" 2>/dev/null
-    tenths=0
-    while kill -s 0 -- "-$timed_group" 2>/dev/null && [ $tenths -lt 200 ]; do
-      sleep 0.1
-      tenths=$((tenths + 1))
-    done
-    kill -s KILL -- "-$timed_group" 2>/dev/null
-  fi
+  bounded_stop
   # Wine's server and programs run in sessions of their own: they are
   # ended before the next run empties their prefixes.
   for prefix in "$src/build/wine" "$work"/alone.*/*.wine; do
@@ -82,11 +76,9 @@ timed() {
   log=$1
   shift
   start=$(now)
-  (cd -P -- "$src" && exec setsid "$@") </dev/null >"$log" 2>&1 8>&- &
-  timed_group=$!
-  wait "$timed_group"
+  bounded 0 sh -c 'cd -P -- "$1" && shift && exec "$@"' timed "$src" "$@" \
+    </dev/null >"$log" 2>&1
   status=$?
-  timed_group=""
   took=$(awk -v a="$start" -v b="$(now)" 'BEGIN { printf "%.2f", b - a }')
   return $status
 }
@@ -103,16 +95,10 @@ unwine() {
 figure() { say "$1 $2 $3 ${4:-}" >>"$work/figures"; }
 : >"$work/figures" || exit 1
 
-# The rows, as the demo makes them: TEXT PROVER EXPECTED, each text with
-# each prover of its language.
-cmake -P "$src/cmake/programs.cmake" >"$work/programs" 2>&1 &&
-  "$src/tools/prover-rows.sh" "$src/provers/provers" >"$work/provers" ||
-  fail "cannot read the programs or the provers of $src"
-while read -r _ text language partner _; do
-  expected=$(awk -v p="$partner" '$1 == p { print $2 }' "$work/programs")
-  awk -F'|' -v l="$language" -v t="$text" -v e="$expected" \
-    '$2 == l { print t, $1, e }' "$work/provers"
-done <"$work/programs" >"$work/rows"
+# The rows, as the demo makes them: TEXT PROVER EXPECTED.
+cmake -P "$src/cmake/loops.cmake" >"$work/rows.all" 2>&1 &&
+  tr '|' ' ' <"$work/rows.all" | awk '{ print $3, $2, $4 }' >"$work/rows" ||
+  fail "cannot read the rows of $src: $(cat "$work/rows.all")"
 rows=$(wc -l <"$work/rows")
 
 say "bench/demo.sh: $runs run(s) of $commit on $cores cores, $rows rows, in $work"
@@ -144,6 +130,14 @@ while [ $run -le "$runs" ]; do
     rm -rf -- "$row" "$row.cache"
   done <"$work/rows"
 
+  # The test workflow's build alone, from an empty build/, then the
+  # whole workflow from an empty build/ again.
+  unwine "$src/build/wine"
+  rm -rf -- "$src/build"
+  timed "$work/test-build.$run.log" sh -c \
+    'cmake --preset test && cmake --build --preset test' ||
+    fail "the test workflow's build failed: see $work/test-build.$run.log"
+  figure $run test-build "$took"
   unwine "$src/build/wine"
   rm -rf -- "$src/build"
   timed "$work/test-cold.$run.log" cmake --workflow --preset test
@@ -179,8 +173,14 @@ while [ $run -le "$runs" ]; do
         printf "%s bound-%s %.2f\n%s ratio-%s %.3f\n", run, state, bound,
           run, state, t["demo-" state] / bound >>figures
       }
-      printf "  tests cold %.1f s (%s); slowest test %.1f s (%s)\n",
-        t["test-cold"], w["test-cold"], t["test-slowest"], w["test-slowest"]
+      # No schedule of the tests ends before the build and the slowest.
+      bound = t["test-build"] + t["test-slowest"]
+      printf "  tests cold %.1f s (%s); their build alone %.1f s, slowest test %.1f s (%s);",
+        t["test-cold"], w["test-cold"], t["test-build"], t["test-slowest"],
+        w["test-slowest"]
+      printf " bound %.1f s; tests/bound %.2f\n", bound, t["test-cold"] / bound
+      printf "%s bound-tests %.2f\n%s ratio-tests %.3f\n", run, bound, run,
+        t["test-cold"] / bound >>figures
     }' figures="$work/figures" "$work/figures"
   rm -rf -- "$alone"
   run=$((run + 1))
@@ -209,4 +209,4 @@ awk '
         s[m], unit
     }
   }' "$work/figures"
-say "targets, on a 15-core machine: demo/bound at most 1.3 cold, 1.5 warm"
+say "targets, on a 15-core machine: demo/bound at most 1.3 warm, and the demo no slower cold"

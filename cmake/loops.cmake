@@ -93,3 +93,15 @@ function(couplet_loops texts_dir work cache)
       ENVIRONMENT "${environment}")
   endforeach()
 endfunction()
+
+# Run as
+#   cmake [-D prover_table=FILE] -P cmake/loops.cmake
+# it prints the rows of every program, a row a line, as couplet_loop_rows
+# makes them: PROGRAM|PROVER|TEXT|EXPECTED.
+if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
+  include(${CMAKE_CURRENT_LIST_DIR}/programs.cmake)
+  couplet_loop_rows(${programs})
+  foreach(row IN LISTS loop_rows)
+    execute_process(COMMAND echo ${row})
+  endforeach()
+endif()
