@@ -27,7 +27,7 @@
 
 namespace {
 
-// More rounds than a million would take hours; bench/run.sh refuses the
+// More rounds than a million would take hours; bench/speed.sh refuses the
 // same. The warm-up rounds are counted below 0, in an int.
 constexpr long max_rounds = 1'000'000;
 constexpr int warm_up_rounds = 10;

@@ -20,11 +20,26 @@
 #       and a set-up none: so the set-ups run beside as many rows as there
 #       are slots. The set-ups build into the folder CACHE.
 #
-# It reads the lists of cmake/programs.cmake and the provers of
-# cmake/provers.cmake (prover_table, by default provers/provers), which it
-# gives the checks too.
+# It reads the lists of cmake/programs.cmake, and the prover table
+# prover_table, by default provers/provers, which it gives the checks too:
+# provers_c and provers_pascal name the provers of each language, and
+# prover_setup_NAME is the set-up of the prover NAME, or -. Only what
+# proves the texts reads the table, so a broken row stops nothing else.
 include_guard(GLOBAL)
-include(${CMAKE_CURRENT_LIST_DIR}/provers.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/needs.cmake)
+if(NOT prover_table)
+  set(prover_table ${COUPLET_PROVERS}/provers)
+endif()
+couplet_rows(rows ${COUPLET_TOOLS}/prover-rows.sh ${prover_table})
+set(provers_c "")
+set(provers_pascal "")
+foreach(row IN LISTS rows)
+  string(REPLACE "|" ";" fields "${row}")
+  list(GET fields 0 name)
+  list(GET fields 1 language)
+  list(GET fields 3 prover_setup_${name})
+  list(APPEND provers_${language} ${name})
+endforeach()
 
 function(couplet_loop_rows)
   set(rows "")

@@ -26,7 +26,7 @@ for row in 'odd | cobol | coreutils | - | true | cat text.c | exact | -' \
     cat "$work/report"
     failed=1
   fi
-  cmake -D prover_table="$table" -P "$source/cmake/provers.cmake" \
+  cmake -D prover_table="$table" -P "$source/cmake/loops.cmake" \
     >"$work/report" 2>&1 && {
     echo "the build read the row: $row"
     failed=1

@@ -8,7 +8,7 @@
 # of cmake/loops.cmake, which CTest runs (cmake/demo/): as many at a time
 # as PROVER_JOBS says (the cores, nproc, by default), each prover's set-up
 # first and beside them, in OUT/loops, with the set-ups' caches in
-# OUT/cache. cmake/scripts/demo.cmake then shows their table, counts them
+# OUT/cache. cmake/scripts/demo-table.cmake then shows their table, counts them
 # and writes the record OUT/record.json; the status is 1 when a row
 # failed.
 #
@@ -216,4 +216,4 @@ grep -q ' tests passed, [0-9]* tests\{0,1\} failed out of ' "$loops/ctest.log" |
   cat "$loops/ctest.log" >&2
   fail "CTest did not run the rows to the end: see $loops/ctest.log"
 }
-cmake -D "OUT=$out" "$@" -P "$source/cmake/scripts/demo.cmake"
+cmake -D "OUT=$out" "$@" -P "$source/cmake/scripts/demo-table.cmake"

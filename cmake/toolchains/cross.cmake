@@ -5,7 +5,7 @@
 # The build machine's own CPU is refused: built this way it would be
 # tested under qemu and packed as static programs, what the test, package
 # and musl presets do natively already.
-include(${CMAKE_CURRENT_LIST_DIR}/../cpus.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../cpu.cmake)
 couplet_cross_cpus(cpus native)
 list(FIND cpus "${COUPLET_CPU}" at)
 if(at LESS 0)

@@ -7,12 +7,12 @@
 # valgrind, strace, GNU time, gcc, musl-gcc, g++, fpc, and for DOS clang++
 # with the 32-bit headers, and for the DOS peers the runners of the dos
 # and fpc-dos provers (provers/provers).
-#   [SEED=N] bench/run.sh [ROUNDS]
+#   [SEED=N] bench/speed.sh [ROUNDS]
 # ROUNDS: interleaved timing rounds, 1 to 1000000 (default 2000); SEED:
 # the seed of their orders, 0 to 4294967295 (default 1), which it prints,
 # so that a run can be repeated.
 set -euo pipefail
-[ $# -le 1 ] || { echo "usage: bench/run.sh [ROUNDS]" >&2; exit 2; }
+[ $# -le 1 ] || { echo "usage: bench/speed.sh [ROUNDS]" >&2; exit 2; }
 root=$(CDPATH='' cd -- "$(dirname -- "$0")/.." && pwd)
 work=$root/build/bench
 # whole VALUE MIN MAX: VALUE is a whole number from MIN to MAX, in digits
@@ -25,12 +25,12 @@ whole() {
 # anything is built.
 rounds=${1-2000} max_rounds=1000000
 whole "$rounds" 1 $max_rounds || {
-  echo "usage: bench/run.sh [ROUNDS], ROUNDS a whole number from 1 to $max_rounds" >&2
+  echo "usage: bench/speed.sh [ROUNDS], ROUNDS a whole number from 1 to $max_rounds" >&2
   exit 2
 }
 seed=${SEED-1} max_seed=4294967295
 whole "$seed" 0 $max_seed || {
-  echo "bench/run.sh: SEED must be a whole number from 0 to $max_seed" >&2
+  echo "bench/speed.sh: SEED must be a whole number from 0 to $max_seed" >&2
   exit 2
 }
 
@@ -83,7 +83,7 @@ for i in "${!programs[@]}"; do
        peer_link[$program]=dynamic ;;
     pascal) (cd "$work" && fpc -Mtp -O2 -v0 -o"peer-$program.out" "$text" >/dev/null)
        peer_link[$program]=static ;;
-    *) echo "bench/run.sh: no compiler for the ${languages[$i]} text $text" >&2
+    *) echo "bench/speed.sh: no compiler for the ${languages[$i]} text $text" >&2
        exit 1 ;;
   esac
   cp "$work/peer-$program.out" "$work/bin/peer-$program"
@@ -201,7 +201,7 @@ for i in "${!programs[@]}"; do
   case ${languages[$i]} in
     c) runner=bcc-dos.sh out=PEER.COM by=bcc ;;
     pascal) runner=fpc-dos.sh out=PEER.EXE by="Free Pascal" ;;
-    *) echo "bench/run.sh: no DOS compiler for the ${languages[$i]} text $text" >&2
+    *) echo "bench/speed.sh: no DOS compiler for the ${languages[$i]} text $text" >&2
        exit 1 ;;
   esac
   (cd "$work/dos-peer/$program" && PROVER_CACHE=$work/cache \

@@ -1,5 +1,5 @@
 # Usage: cmake -D OUT=DIR [-D PROGRAM_ROWS=FILE] [-D prover_table=FILE]
-#              -P demo.cmake
+#              -P demo-table.cmake
 # The end of the demo (tools/prove.sh), once CTest has run its rows in
 # OUT/loops: shows each row's outcome, read from its report
 # OUT/loops/TEXT.PROVER.log, with what proved it; counts the outcomes in the
