@@ -79,7 +79,7 @@ timed() {
   bounded 0 sh -c 'cd -P -- "$1" && shift && exec "$@"' timed "$src" "$@" \
     </dev/null >"$log" 2>&1
   status=$?
-  took=$(awk -v a="$start" -v b="$(now)" 'BEGIN { printf "%.2f", b - a }')
+  took=$(LC_ALL=C awk -v a="$start" -v b="$(now)" 'BEGIN { printf "%.2f", b - a }')
   return $status
 }
 # A wine prefix's server lives on a few seconds after its last program,

@@ -238,7 +238,7 @@ fi
 # whatever the outcome.
 versions "$versions" >versions 2>&1 || fail_if_full
 now() { date +%s.%N; }
-seconds_from() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", b - a }'; }
+seconds_from() { LC_ALL=C awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", b - a }'; }
 took=""
 trap 'cat versions; [ -z "$took" ] || say "time: $took"' EXIT
 

@@ -42,7 +42,7 @@ bounded_seconds() {
 }
 bounded_grace=${COUPLET_GRACE:-5}
 bounded_seconds COUPLET_GRACE "$bounded_grace" || return 1
-bounded_tenths=$(awk -v g="$bounded_grace" 'BEGIN { printf "%d", g * 10 }')
+bounded_tenths=$(LC_ALL=C awk -v g="$bounded_grace" 'BEGIN { printf "%d", g * 10 }')
 # A mark is digits, - and /: any other is none of ours.
 case ${COUPLET_RUN-} in *[!0-9/-]*) COUPLET_RUN="" ;; esac
 bounded_pid="" bounded_mark="" bounded_count=0 bounded_timed_out=""
@@ -122,7 +122,7 @@ bounded() {
   # itself, but not after LIMIT.
   case $bounded_status in
     124 | 137)
-      awk -v a="$bounded_began" -v b="$(date +%s.%N)" -v limit="$bounded_limit" \
+      LC_ALL=C awk -v a="$bounded_began" -v b="$(date +%s.%N)" -v limit="$bounded_limit" \
         'BEGIN { exit !(limit > 0 && b - a >= limit) }' && bounded_timed_out=yes ;;
   esac
   return $bounded_status
