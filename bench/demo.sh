@@ -149,7 +149,7 @@ while [ $run -le "$runs" ]; do
   figure $run test-slowest "$slowest" "$test"
 
   # This run's figures, and the bound of the demo.
-  awk -v run=$run -v cores="$cores" -v rows="$rows" '
+  LC_ALL=C awk -v run=$run -v cores="$cores" -v rows="$rows" '
     $1 != run { next }
     { what = $4; for (i = 5; i <= NF; i++) what = what " " $i }
     $2 ~ /^row-/ {
@@ -194,7 +194,7 @@ rm -rf -- "$src/build"
 # Each figure over the runs: lowest, median, highest.
 say ""
 say "$runs run(s) on $cores cores: lowest, median, highest"
-awk '
+LC_ALL=C awk '
   $2 ~ /^row-/ { next }
   { v[$2, ++n[$2]] = $3; if (!($2 in seen)) { seen[$2] = 1; order[++k] = $2 } }
   END {
