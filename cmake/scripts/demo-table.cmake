@@ -113,9 +113,16 @@ foreach(row IN LISTS loop_rows)
   list(GET row 2 text)
   set(name loop.${program}.${prover})
   couplet_report(report ${text} ${prover})
-  # The report's first line starts with the outcome's word.
+  # The report's first line starts with the outcome's word. One that
+  # tells of a pass that CTest did not see is the checker's error.
   string(REGEX MATCH "^[^:\n]*" result "${report}")
-  if(NOT result IN_LIST outcomes)
+  set(verdict "${verdict_${name}}")
+  if(result MATCHES "^(closed|not installed)$"
+     AND NOT verdict MATCHES "^(Passed|[*]+Skipped)$")
+    set(report "error: ${prover}: its report says ${result}, but CTest saw its check end so: ${verdict}\n${report}")
+    file(WRITE ${loops}/${text}.${prover}.log "${report}")
+    set(result error)
+  elseif(NOT result IN_LIST outcomes)
     set(result error)
   endif()
   string(MAKE_C_IDENTIFIER "${result}" key)
@@ -127,7 +134,6 @@ foreach(row IN LISTS loop_rows)
   # A row that fails: its outcome counted apart, and its report's first
   # lines, indented, under its text and prover. Each line starts with a
   # space, so that message() shows them as they are.
-  set(verdict "${verdict_${name}}")
   if(NOT verdict MATCHES "^(Passed|[*]+Skipped)$"
      OR NOT result MATCHES "^(closed|not installed)$")
     math(EXPR failed "${failed} + 1")
