@@ -171,7 +171,7 @@ gone() {
 }
 # watch: once a second, how far it has got, until it is ended; it tells
 # this shell when the command that started it is gone, or the reader of
-# its lines.
+# its lines, and where this shell is gone, killed, ends what it ran.
 watch() {
   trap - INT HUP
   trap 'kill -s PIPE $$; exit' PIPE
@@ -179,6 +179,7 @@ watch() {
   trap 'kill -s TERM "$sleeper" 2>/dev/null; exit' TERM
   ticks=0
   while sleep 0.2 & sleeper=$! && wait "$sleeper"; do
+    kill -s 0 $$ 2>/dev/null || { bounded_end_all; exit; }
     gone && { kill -s USR1 $$; exit; }
     ticks=$((ticks + 1))
     [ $((ticks % 5)) -ne 0 ] || tell || { kill -s PIPE $$; exit; }

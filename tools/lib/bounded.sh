@@ -18,6 +18,10 @@
 #       (which passes on to marked_pid what comes to it alone), and with
 #       no limit: when it has ended, what it left running is ended, by its
 #       mark. Returns its status, waiting on through the caller's traps.
+#   bounded_end_all
+#       for a helper process of the caller's shell, once that shell is
+#       gone (killed, say): ends what every command that it ran bounded or
+#       marked has left, by their marks.
 #   bounded_seconds NAME VALUE
 #       fails, with one line on standard error, unless VALUE (of the
 #       setting NAME) is a number of seconds above 0, as sleep takes it.
@@ -80,6 +84,10 @@ bounded_end() {
   # shellcheck disable=SC2086
   [ -z "$bounded_left" ] || kill -s KILL $bounded_left 2>/dev/null
   return 0
+}
+
+bounded_end_all() {
+  bounded_end "" "${COUPLET_RUN:+$COUPLET_RUN/}$$-[0-9]+-[0-9]+"
 }
 
 # A mark of its own: this shell, a count and the time, so that two
