@@ -117,8 +117,7 @@ foreach(row IN LISTS loop_rows)
   # tells of a pass that CTest did not see is the checker's error.
   string(REGEX MATCH "^[^:\n]*" result "${report}")
   set(verdict "${verdict_${name}}")
-  if(result MATCHES "^(closed|not installed)$"
-     AND NOT verdict MATCHES "^(Passed|[*]+Skipped)$")
+  if(result STREQUAL "closed" AND NOT verdict STREQUAL "Passed")
     set(report "error: ${prover}: its report says ${result}, but CTest saw its check end so: ${verdict}\n${report}")
     file(WRITE ${loops}/${text}.${prover}.log "${report}")
     set(result error)
