@@ -98,17 +98,24 @@ bounded_new_mark() {
   bounded_mark=${COUPLET_RUN:+$COUPLET_RUN/}$$-$bounded_count-${bounded_began%.*}${bounded_began#*.}
 }
 
+# bounded_wait PID: its status, once it has ended: a trap of the caller's
+# that returns breaks off a wait, and the wait goes on.
+bounded_wait() {
+  while :; do
+    wait "$1" 2>/dev/null
+    bounded_got=$?
+    [ $bounded_got -gt 128 ] && kill -s 0 "$1" 2>/dev/null || break
+  done
+  return $bounded_got
+}
+
 marked() {
   bounded_new_mark
   COUPLET_RUN=$bounded_mark env --default-signal=INT,QUIT -- "$@" \
     3>&- 4>&- 5>&- 6>&- 7>&- 8>&- 9>&- &
   marked_pid=$!
-  while :; do
-    wait "$marked_pid" 2>/dev/null
-    marked_status=$?
-    [ $marked_status -gt 128 ] && kill -s 0 "$marked_pid" 2>/dev/null ||
-      break
-  done
+  bounded_wait "$marked_pid"
+  marked_status=$?
   marked_pid=""
   bounded_end "" "$bounded_mark"
   return $marked_status
@@ -122,7 +129,7 @@ bounded() {
   COUPLET_RUN=$bounded_mark timeout -k "$bounded_grace" "$bounded_limit" \
     env --default-signal=INT,QUIT -- "$@" 3>&- 4>&- 5>&- 6>&- 7>&- 8>&- 9>&- &
   bounded_pid=$!
-  wait "$bounded_pid" 2>/dev/null
+  bounded_wait "$bounded_pid"
   bounded_status=$?
   bounded_end "$bounded_pid" "$bounded_mark"
   bounded_pid=""
