@@ -106,13 +106,20 @@ name() {
       done ;;
   esac
 }
-# A report left from a run before is no row's outcome.
-for test in $tests; do
-  case $test in
-    setup.*) rm -f -- "$loops/$test.log" ;;
-    *) rm -f -- "$loops/$(name "$test" | tr ' ' .).log" ;;
-  esac
-done
+# A report left from a run before is no row's outcome: each test's,
+# named as name names it, goes.
+printf '%s\n' "$tests" | LC_ALL=C awk -v texts="$texts" '
+  BEGIN { n = split(texts, line, "\n")
+    for (k = 1; k <= n; k++) if (split(line[k], f, " ") == 2) text[f[1]] = f[2] }
+  /^setup\./ { print; next }
+  { for (p in text) if (index($0, "loop." p ".") == 1) {
+      prover = substr($0, length(p) + 7)
+      # The longest program whose name starts the test is its own.
+      if (length(p) > length(best[$0])) { best[$0] = p; name[$0] = text[p] "." prover }
+    }
+    if ($0 in name) print name[$0] }' >"$loops/reports" &&
+  (cd -P -- "$loops" && sed 's/$/.log/' reports | tr '\n' '\0' | xargs -0 rm -f --) ||
+  fail "cannot remove the reports of a run before from $loops"
 # tell: how far it has got, from CTest's lines. Each test's start is
 # taken as when the line of it was first seen; the starts are kept.
 starts=$loops/starts
