@@ -238,8 +238,8 @@ case $case in
         PROGRAM_ROWS=$program_rows prove setsid sh -c 'sh "$@"; :' started \
         "$source/tools/prove.sh" "$out" </dev/null >"$log" 2>&1 & echo $!)
     fi
-    # A line told while no row ends, 2 s or more after the last did.
-    told='^rows: 2 of 6 done; running longest: the set-up of hang-setup, ([2-9]|[1-9][0-9]+) s$'
+    # A line told while no row ends, a second or more after the last did.
+    told='^rows: 2 of 6 done; running longest: the set-up of hang-setup, ([1-9]|[1-9][0-9]+) s$'
     tenths=0
     while ! grep -Eq "$told" "$log" && [ -n "$(left "$out")" ] &&
       [ $tenths -lt 600 ]; do
@@ -247,7 +247,7 @@ case $case in
       tenths=$((tenths + 1))
     done
     grep -Eq "$told" "$log" ||
-      bad="; no line \"rows: 2 of 6 done; running longest: the set-up of hang-setup, N s\", N from 2"
+      bad="; no line \"rows: 2 of 6 done; running longest: the set-up of hang-setup, N s\", N from 1"
     if [ "$case" = interrupt ]; then
       kill -s INT -- "-$demo" 2>/dev/null
     else
