@@ -280,30 +280,35 @@ case $case in
     finish ;;
 
   together)
-    # The first, with rows that take a second, has begun when the second
-    # starts, with a prover of the same name as one of the first's that
-    # does not compile: each shows its own rows, the second after it has
-    # waited for the first.
-    mkdir "$out/bin" && provers "$out" gcc count-a &&
+    # The first holds its rows until the second, with a prover of the same
+    # name as one of the first's that does not compile, says that it waits
+    # for the first: each shows its own rows.
+    mkdir "$out/bin" && provers "$out" gcc hold &&
       mv "$out/table" "$out/first.table" &&
       "$source/tools/prover-rows.sh" "$here/stand-in-provers" broken |
       sed 's/^broken|/gcc|/' >"$out/second.table" || exit 1
-    (demo "$out/first.table" "$out/first.log"; echo $got >"$out/first.status") &
-    tenths=0
-    while ! grep -q '^rows: ' "$out/first.log" 2>/dev/null && [ $tenths -lt 300 ]; do
-      sleep 0.1
-      tenths=$((tenths + 1))
-    done
-    demo "$out/second.table" "$out/second.log"
+    (demo "$out/first.table" "$out/first.log" HOLD="$out/hold"
+      echo $got >"$out/first.status") &
+    waits() {
+      tenths=0
+      while ! grep -q "$1" "$2" 2>/dev/null && [ $tenths -lt 150 ]; do
+        sleep 0.1
+        tenths=$((tenths + 1))
+      done
+    }
+    waits '^rows: ' "$out/first.log"
+    (demo "$out/second.table" "$out/second.log"; echo $got >"$out/second.status") &
+    waits "^prove.sh: another run works in $out: waiting for it" "$out/second.log"
+    : >"$out/hold" || exit 1
     wait
     log=$out/first.log
     [ "$(cat "$out/first.status")" = 0 ] || bad="$bad; the first's status was not 0"
     grep -Fqx "4 rows: closed 4; each row's report is in $out/loops/, as TEXT.PROVER.log" \
       "$log" || bad="$bad; the first did not close its 4 rows"
-    shown self.c gcc closed && shown couplet-c.c count-a closed ||
+    shown self.c gcc closed && shown couplet-c.c hold closed ||
       bad="$bad; the first did not show its own rows"
     log=$out/second.log
-    [ "$got" -ne 0 ] || bad="$bad; the second's status was 0"
+    [ "$(cat "$out/second.status")" != 0 ] || bad="$bad; the second's status was 0"
     grep -q "^prove.sh: another run works in $out: waiting for it" "$log" ||
       bad="$bad; the second did not say that it waited"
     grep -Fqx "2 rows: does not compile 2; each row's report is in $out/loops/, as TEXT.PROVER.log" \
