@@ -59,9 +59,11 @@ bounded_marked() {
 
 # bounded_group GROUP: a process of GROUP, where GROUP is given, runs; one
 # that has ended and waits to be reaped does not count (after "PID (NAME) "
-# in its stat, the state, the parent, the group).
+# in its stat, the state, the parent, the group). Only a group that kill
+# still finds is looked for.
 bounded_group() {
-  [ -n "$1" ] && cat /proc/[0-9]*/stat 2>/dev/null | LC_ALL=C awk -v group="$1" '
+  [ -n "$1" ] && kill -s 0 -- "-$1" 2>/dev/null &&
+    cat /proc/[0-9]*/stat 2>/dev/null | LC_ALL=C awk -v group="$1" '
     { sub(/^.*\) /, "") } $3 == group && $1 != "Z" { found = 1; exit }
     END { exit !found }'
 }
