@@ -57,12 +57,13 @@ case $step in
 
   term)
     # Killed a grace period after the limit, long before its own 30 s;
-    # both at once, as each waits out the grace period, which is short
-    # here.
+    # both at once, as each waits out the grace period. COUPLET_GRACE
+    # makes it short here: the checks have 4 s, not the 5 s of the grace
+    # that it stands in for.
     for prover in stubborn deaf-child; do
       at_once env COUPLET_GRACE=0.5 PROVER_TIMEOUT=0.5 PIDS="$work/$prover.pids" \
-        sh "$source/tools/close-loop.sh" $prover "$self" "$self" "$work/$prover" \
-        >"$work/$prover.report" 2>&1
+        timeout 4 sh "$source/tools/close-loop.sh" $prover "$self" "$self" \
+        "$work/$prover" >"$work/$prover.report" 2>&1
     done
     wait
     for prover in stubborn deaf-child; do
