@@ -3,7 +3,8 @@
 # Runs a Free Pascal program built with its heap tracer (-gh), and reports
 # on standard error what the tracer found. The tracer writes its report as
 # the program ends, after the runtime has closed standard error, where it
-# is lost (Free Pascal 3.2.2): so it goes to a file of this run's own.
+# is lost (Free Pascal 3.2.2): so it goes to a file of this run's own, in
+# the folder it runs in.
 # A run with nothing to report leaves there a summary with "0 unfreed
 # memory blocks : 0", which is not reported; a leak, a damaged block, or a
 # run-time error (the tracer then writes no summary) is. A Free Pascal
@@ -11,7 +12,9 @@
 # reported too.
 set -u
 [ $# -ge 1 ] || { echo "usage: heaptrc.sh PROGRAM [ARGUMENT...]" >&2; exit 2; }
-log=$(mktemp "${TMPDIR:-/tmp}/heaptrc.XXXXXX") || exit 1
+# The tracer reads its setting up to a space: the log is named from here,
+# by a name of no space, whatever the folders' names.
+log=$(mktemp heaptrc.XXXXXX) || exit 1
 trap 'rm -f -- "$log"' EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM

@@ -11,7 +11,10 @@
 # run must write nothing there but the program's own: so the prefix is
 # made or updated first, apart, once for each version of wine, under a
 # lock, its report kept in the prefix's setup.log; --setup does that and no
-# more. The lock is waited for up to PROVER_SETUP_TIMEOUT seconds (900).
+# more. The lock is waited for up to PROVER_SETUP_TIMEOUT seconds (900). A
+# prefix that it made is used only while it is whole, the files of its
+# system32 as they were made (setup.files); one that is not is made again.
+# A prefix of another user's is refused, as wine refuses it.
 # The time limits leave wine in the caller's process group, which the
 # caller can end whole.
 set -u
@@ -45,21 +48,48 @@ mkdir -p -- "$HOME" 2>/dev/null || {
   echo "wine's prefix $WINEPREFIX cannot be made here: set PROVER_WINEPREFIX to a folder that can" >&2
   exit 1
 }
+# Wine takes no prefix of another user's.
+owner=$(stat -c %u -- "$WINEPREFIX") || exit 1
+[ "$owner" = "$(id -u)" ] || {
+  echo "wine's prefix $WINEPREFIX belongs to another user (uid $owner), and wine takes only one of its user's own: set PROVER_WINEPREFIX to a folder of yours" >&2
+  exit 1
+}
+# The lock of the prefix itself, whatever link names it.
+lock=$(cd -P -- "$WINEPREFIX" && pwd).lock || exit 1
+{ : >>"$lock"; } 2>/dev/null || {
+  echo "cannot write wine's lock $lock: set PROVER_WINEPREFIX to a folder whose folder you can write" >&2
+  exit 1
+}
+# files: what the prefix's system32 holds, a file a line with its size:
+# a prefix is whole when it holds what it held when it was made.
+files() {
+  (cd -P -- "$WINEPREFIX/drive_c/windows/system32" 2>/dev/null &&
+    find . -type f -printf '%P %s\n' | LC_ALL=C sort)
+}
 (
-  flock -w "${PROVER_SETUP_TIMEOUT:-900}" 9 || {
-    echo "waited ${PROVER_SETUP_TIMEOUT:-900} s for the lock $WINEPREFIX.lock: another run sets up $WINEPREFIX" >&2
+  LC_ALL=C flock -w "${PROVER_SETUP_TIMEOUT:-900}" 9 || {
+    echo "waited ${PROVER_SETUP_TIMEOUT:-900} s for the lock $lock: another run sets up $WINEPREFIX" >&2
     exit 1
   }
-  [ "$(cat "$WINEPREFIX/setup.version" 2>/dev/null)" = "$version" ] && exit
+  if [ "$(cat "$WINEPREFIX/setup.version" 2>/dev/null)" = "$version" ]; then
+    [ -s "$WINEPREFIX/setup.files" ] && files | cmp -s - "$WINEPREFIX/setup.files" &&
+      exit 0
+    # One that this made, and that has lost a part, is made again; the
+    # set-up says so, and a run writes nothing of its own.
+    [ "$*" != --setup ] || echo "wine's prefix $WINEPREFIX is not whole: made again" >&2
+    find "$WINEPREFIX" -mindepth 1 -maxdepth 1 -exec rm -rf -- {} + &&
+      mkdir -p -- "$HOME" || exit 1
+  fi
   { timeout --foreground -k "$bounded_grace" 120 "$wine" wineboot -u &&
     "$server" -k; } \
-    >"$WINEPREFIX/setup.log" 2>&1 &&
+    >"$WINEPREFIX/setup.log" 2>&1 && files >"$WINEPREFIX/setup.files" &&
+    [ -s "$WINEPREFIX/setup.files" ] &&
     echo "$version" >"$WINEPREFIX/setup.version" || {
     echo "wine could not set up $WINEPREFIX:" >&2
     cat "$WINEPREFIX/setup.log" >&2
     exit 1
   }
-) 9>"$WINEPREFIX.lock" || exit 1
+) 9>"$lock" || exit 1
 [ "$*" = --setup ] && exit 0
 # wine starts the prefix's server, which every wine program of the prefix
 # shares and which ends by itself a few seconds after the last one: it

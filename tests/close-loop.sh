@@ -4,7 +4,8 @@
 # folder WORK/CASE, and checks its status and report. The provers are
 # those of provers/provers and the stand-ins of stand-in-provers, given
 # as one table in PROVER_TABLE. Skipped (77) when the case's prover is not
-# installed, unless CI=true.
+# installed, unless CI=true. A prover --compile COMMAND is given as the
+# checker's own compiler.
 set -u -f
 [ $# -eq 2 ] || { echo "usage: close-loop.sh CASE WORK" >&2; exit 2; }
 case=$1
@@ -29,8 +30,10 @@ EOF
 # {lf E} and {line E} where byte E of the file is when it is read with CR
 # LF as LF, and on which line, {cr L} the byte of the CR that ends line L.
 # E may use bytes, the file's size, as {lf bytes+1} does.
+# A text - is given as it is.
 base=$here/${text%% *}
 [ -f "$base" ] || base=$source/texts/${text%% *}
+[ "$text" = - ] && base=/dev/null
 # shellcheck disable=SC2034 # read by the arithmetic of figure
 bytes=$(wc -c <"$base") || exit 1
 figure() {
@@ -83,8 +86,10 @@ variant() {
   esac
 }
 mkdir "$work/text" "$work/expected" || exit 1
-variant "$text" "$work/text/${text%% *}" || exit 1
-text=$work/text/${text%% *}
+if [ "$text" != - ]; then
+  variant "$text" "$work/text/${text%% *}" || exit 1
+  text=$work/text/${text%% *}
+fi
 if [ "$expected" != - ]; then
   variant "$expected" "$work/expected/${expected%% *}" || exit 1
   expected=$work/expected/${expected%% *}
@@ -93,9 +98,12 @@ cat "$source/provers/provers" "$tests/stand-in-provers" >"$work/provers" ||
   exit 1
 [ "$environment" = - ] && environment=""
 
+# A prover "--compile COMMAND" is the checker's own compiler mode.
+set -- "$prover"
+case $prover in --compile\ *) set -- --compile "${prover#--compile }" ;; esac
 ci=${CI:-}
 (unset CI PROVER_CACHE && env PROVER_TABLE="$work/provers" $environment \
-  sh "$source/tools/close-loop.sh" "$prover" "$text" "$expected" \
+  sh "$source/tools/close-loop.sh" "$@" "$text" "$expected" \
   "$work/loop") >"$work/report" 2>&1
 got=$?
 cat "$work/report"

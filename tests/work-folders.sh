@@ -96,7 +96,7 @@ expect 1 "TEXT a folder" "^error: $work/target is a folder: give a file$"
 # A setting holds one number: a second line is no number.
 PROVER_TIMEOUT=$(printf '1\nabc') loop "$work/ours"
 expect 1 "PROVER_TIMEOUT of two lines" \
-  '^error: PROVER_TIMEOUT=1\\nabc: a number of seconds above 0$'
+  '^error: PROVER_TIMEOUT=1\\nabc: a number of seconds above 0 and below a million$'
 [ "$(wc -l <"$work/report")" -eq 1 ] ||
   fail "PROVER_TIMEOUT of two lines: one line expected"
 

@@ -70,6 +70,7 @@ usage() {
 . "$here/lib/work-folder.sh"
 . "$here/lib/versions.sh"
 . "$here/lib/compare.sh"
+. "$here/lib/place.sh"
 
 # No prover's name starts with a -.
 only_setup=""
@@ -83,19 +84,29 @@ case $#.${1:-} in
   4.*) ;;
   *) usage ;;
 esac
+# Its files are of use to it whatever the umask: the user may read,
+# write and search them, as the others may where the umask lets them.
+umask u=rwx
 limit=${PROVER_TIMEOUT:-300} setup_limit=${PROVER_SETUP_TIMEOUT:-900}
 bounded_seconds PROVER_TIMEOUT "$limit" || ends error
 bounded_seconds PROVER_SETUP_TIMEOUT "$setup_limit" || ends error
 PROVER_SETUP_TIMEOUT=$setup_limit
 export PROVER_SETUP_TIMEOUT
-# The commands find the runners of provers/, and the tools here.
+# The commands find the runners of provers/, and the tools here. A
+# setting that names a folder or a file names it from where the check was
+# started, wherever its steps run; wine's prefix is the source tree's,
+# build/wine, unless one is given.
 SOURCE_DIR=$(dirname -- "$here")
 PATH=$SOURCE_DIR/provers:$here:$PATH
-export PATH SOURCE_DIR
+absolute() { case $1 in /* | -) say "$1" ;; *) say "$PWD/$1" ;; esac; }
+PROVER_WINEPREFIX=$(absolute "${PROVER_WINEPREFIX:-$SOURCE_DIR/build/wine}")
+[ -z "${PROVER_TABLE:-}" ] || PROVER_TABLE=$(absolute "$PROVER_TABLE")
+export PATH SOURCE_DIR PROVER_WINEPREFIX
 
 # The prover's row, or the command given.
+own=""
 if [ "$1" = --compile ]; then
-  name=$2 setup=- compile=$2 run=./program compare=lf packages=""
+  name=$2 setup=- compile=$2 run=./program compare=lf packages="" own=yes
   versions=${PROVER_VERSIONS:-${2%% *} -}
   case $3 in
     *.c) language=c ;;
@@ -124,7 +135,8 @@ case $language.$text in
   *) source=text.pas ;;
 esac
 [ -n "$work" ] || fail "no work folder given: name a folder"
-absolute() { case $1 in /* | -) say "$1" ;; *) say "$PWD/$1" ;; esac; }
+[ "$text" != - ] || [ -n "$only_setup" ] ||
+  fail "TEXT is -: give the file of a text"
 text=$(absolute "$text") expected=$(absolute "$expected")
 case $work in -) work=$PWD/- ;; *) work=$(absolute "$work") ;; esac
 # Only a file is read: a folder gives no text, and a pipe may hang. The
@@ -188,9 +200,9 @@ trap 'interrupted 129' HUP
 # A full disk, or a WORK that cannot be written, fails any step: then
 # nothing is said of the text.
 fail_if_full() {
-  dd if=/dev/zero of="$work/.room" bs=65536 count=1 2>/dev/null &&
-    rm -f "$work/.room" && return
-  rm -f "$work/.room"
+  dd if=/dev/zero of="$steps/.room" bs=65536 count=1 2>/dev/null &&
+    rm -f "$steps/.room" && return
+  rm -f "$steps/.room"
   fail "the work folder $work cannot take more (a full disk, or no" \
     "write access): the check could not be made"
 }
@@ -203,8 +215,9 @@ step() {
 
 work_folder "$work" close-loop.sh "$setup_limit" || ends error
 PROVER_CACHE=$(absolute "${PROVER_CACHE:-$(dirname -- "$work")/prover-cache}")
-export PROVER_CACHE
-cd -P -- "$work" || fail "cannot enter the work folder $work"
+place "$work" || fail "cannot make the folders of the steps in $work"
+trap place_end EXIT
+cd -P -- "$steps" || fail "cannot enter the work folder $steps"
 if [ "$text" != - ]; then
   cp -- "$text" "$source" || { fail_if_full; fail "cannot copy $text into $work"; }
 fi
@@ -240,50 +253,105 @@ versions "$versions" >versions 2>&1 || fail_if_full
 now() { date +%s.%N; }
 seconds_from() { LC_ALL=C awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", b - a }'; }
 took=""
-trap 'cat versions; [ -z "$took" ] || say "time: $took"' EXIT
+trap 'cat "$steps/versions"; [ -z "$took" ] || say "time: $took"; place_end' EXIT
 
-began=$(now)
-step "$limit" compile.log "$compile"
-status=$?
-took="compile $(seconds_from "$began" "$(now)") s"
-if [ $status -ne 0 ]; then
-  [ $status -eq 77 ] && [ -n "$(skip_line compile.log)" ] &&
-    missing "$(skip_line compile.log)"
+# attempt WHAT EXPECTED: compiles the text in this folder, runs it and
+# compares its output with the file expected there, a copy of EXPECTED,
+# where that is given; WHAT names the text in the report. Sets outcome to
+# the word of its outcome and writes its report to the file report, and
+# took to its times. What the run writes, to a file or to its streams,
+# is kept to what the comparison can use: the expected text and 16 MiB
+# more, or 64 MiB where nothing is compared. A run that writes more is
+# stopped there, by the file size limit.
+attempt() {
+  : >report || fail_if_full
+  began=$(now)
+  step "$limit" compile.log "$compile"
+  status=$?
+  took="compile $(seconds_from "$began" "$(now)") s"
+  if [ $status -ne 0 ]; then
+    [ $status -eq 77 ] && [ -n "$(skip_line compile.log)" ] &&
+      missing "$(skip_line compile.log)"
+    fail_if_full
+    outcome="does not compile"
+    {
+      say "does not compile: $name: $1"
+      [ -z "$bounded_timed_out" ] ||
+        say "the compile ran longer than PROVER_TIMEOUT, $limit s, and was ended"
+      cat compile.log
+    } >report
+    return
+  fi
+  # The command given makes ./program, as it says it does.
+  if [ -n "$own" ] && [ ! -e program ]; then
+    outcome="does not compile"
+    say "does not compile: $name: $1: it made no ./program" >report
+    return
+  fi
+
+  cap=67108864
+  [ ! -f expected ] || cap=$(($(wc -c <expected) + 16777216))
+  began=$(now)
+  # The shell's limit is in blocks of 512 bytes: a block over the cap.
+  bounded "$limit" env -u CI sh -c 'ulimit -f "$2" && exec sh -c "$1"' run \
+    "$run" $((cap / 512 + 2)) </dev/null >output 2>run.log
+  status=$?
+  took="$took, run $(seconds_from "$began" "$(now)") s"
   fail_if_full
-  say "does not compile: $name: $text"
-  [ -n "$bounded_timed_out" ] &&
-    say "the compile ran longer than PROVER_TIMEOUT, $limit s, and was ended"
-  cat compile.log
-  ends "does not compile"
-fi
+  over=""
+  [ "$(wc -c <output)" -le "$cap" ] || over=$cap
+  outcome="run failed"
+  if [ -n "$bounded_timed_out" ]; then
+    { say "run failed: $name: timed out after $limit s"; cat run.log; } >report
+    return
+  fi
+  if [ "$status" = 77 ] && [ ! -s output ] && [ -n "$(skip_line run.log)" ]; then
+    missing "$(skip_line run.log)"
+  fi
+  if [ -s run.log ] && [ -z "$over" ]; then
+    { say "run failed: $name: it wrote to standard error:"; cat run.log; } >report
+    return
+  fi
+  [ -s output ] || { say "run failed: $name: it wrote nothing" >report; return; }
 
-began=$(now)
-bounded "$limit" env -u CI sh -c "$run" </dev/null >output 2>run.log
-status=$?
-took="$took, run $(seconds_from "$began" "$(now)") s"
-fail_if_full
-if [ -n "$bounded_timed_out" ]; then
-  say "run failed: $name: timed out after $limit s"
-  cat run.log
-  ends "run failed"
-fi
-if [ $status -eq 77 ] && [ ! -s output ] && [ -n "$(skip_line run.log)" ]; then
-  missing "$(skip_line run.log)"
-fi
-if [ -s run.log ]; then
-  say "run failed: $name: it wrote to standard error:"
-  cat run.log
-  ends "run failed"
-fi
-[ -s output ] || { say "run failed: $name: it wrote nothing"; ends "run failed"; }
+  if [ ! -f expected ]; then
+    outcome=ran
+    say "ran: $name: nothing compared; the output is $work/output" >report
+    return
+  fi
+  compare "$name" "$2" "$compare" "$over" >report
+  case $? in
+    0) outcome=closed; say "closed: $name" >report ;;
+    1) outcome=differs ;;
+    *) fail_if_full; ends error ;;
+  esac
+}
 
-if [ "$expected" = - ]; then
-  say "ran: $name: nothing compared; the output is $work/output" || ends error
-  ends ran
-fi
-compare "$name" "$expected" "$compare"
-case $? in
-  0) say "closed: $name" || ends error; ends closed ;;
-  1) ends differs ;;
-  *) fail_if_full; ends error ;;
+attempt "$text" "$expected"
+case $outcome in
+  closed | ran) cat report; ends "$outcome" ;;
 esac
+# The text's failure is the text's only where the prover, here, compiles
+# and runs a control program of its language, which writes its own text,
+# and that closes.
+control=$SOURCE_DIR/provers/control/control.${source##*.}
+text_outcome=$outcome text_took=$took
+mkdir control && cp -- "$control" "control/$source" &&
+  cp -- "$control" control/expected || { fail_if_full; fail "cannot copy $control"; }
+cd control || fail "cannot enter $steps/control"
+attempt "$control" "$control"
+cd .. || fail "cannot enter $steps"
+took=$text_took
+if [ "$outcome" = closed ]; then
+  cat report
+  say "control: closed: $name compiles and runs the control program $control"
+  ends "$text_outcome"
+fi
+{
+  say "error: $name: its control program fails too ($outcome), so nothing is said of the text ($text_outcome)"
+  say "the control, $control, in $work/control:"
+  sed 's/^/  /' control/report
+  say "the text:"
+  sed 's/^/  /' report
+} >&2
+ends error

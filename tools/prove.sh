@@ -50,9 +50,9 @@ set -- "$@" -- -D "PROGRAM_ROWS=${PROGRAM_ROWS:+$(absolute "$PROGRAM_ROWS")}" \
 loops=$out/loops
 mkdir -p -- "$loops" && { exec 9>"$loops/.lock"; } 2>/dev/null ||
   fail "cannot make the folder $loops"
-flock -n 9 || {
+LC_ALL=C flock -n 9 || {
   say "prove.sh: another run works in $out: waiting for it, $waiting s at most" >&2
-  flock -w "$waiting" 9 ||
+  LC_ALL=C flock -w "$waiting" 9 ||
     fail "$out is in use by another run, which has not ended in $waiting s"
 }
 

@@ -36,17 +36,23 @@ fpc_source() {
 # fpcmake looks for the rtl next to the folder it runs in, unless FPCDIR
 # says where. The source has no compiled messages: fp-compiler has their
 # text beside its x86-64 compiler, and make msg turns it into the
-# compiler's include files.
+# compiler's include files. It builds in a folder of TMPDIR, whose path
+# the checker keeps plain, as the compiler's build takes no long one.
 fpc_compiler() {
   fpc_host=$(readlink -f "$(command -v "$(fpc -PB)")") || return 1
   fpc_messages=${fpc_host%/*}/msg/errore.msg
   [ -f "$fpc_messages" ] ||
     { echo "the Free Pascal messages $fpc_messages are missing" >&2; return 1; }
-  mkdir -p "$3" && cp -R "$source/compiler" "$3/compiler" &&
-    mkdir -p "$3/compiler/msg" && cp "$fpc_messages" "$3/compiler/msg/" &&
-    (cd "$3/compiler" && FPCDIR=$source fpcmake -Tlinux &&
+  fpc_build=$(mktemp -d "${TMPDIR:-/tmp}/fpc-build.XXXXXX") || return 1
+  cp -R "$source/compiler" "$fpc_build/compiler" &&
+    mkdir -p "$fpc_build/compiler/msg" &&
+    cp "$fpc_messages" "$fpc_build/compiler/msg/" &&
+    (cd "$fpc_build/compiler" && FPCDIR=$source fpcmake -Tlinux &&
       make msg compiler PPC_TARGET="$1" FPC=fpc) &&
-    mv "$3/compiler/$2" "$3/$2" && rm -rf "$3/compiler"
+    mkdir -p "$3" && mv "$fpc_build/compiler/$2" "$3/$2"
+  fpc_built=$?
+  rm -rf -- "$fpc_build"
+  return $fpc_built
 }
 
 # -n: none of /etc/fpc.cfg, whose unit paths are x86-64 Linux's. The

@@ -5,8 +5,9 @@
 # once: prover_cache runs the caller's function build, which must leave
 # the folder $PROVER_CACHE/NAME in place when it succeeds, unless that
 # folder is there already and whole. Whole is every file as the build left
-# it, by the sums kept in NAME.sums beside it: a cache that lacks them, or
-# one whose files differ from them, is built again. A lock lets tests in
+# it, by the sums kept in NAME.sums beside it: a cache that lacks them,
+# whose sums are empty or name other files than it holds, or whose files
+# differ from them, is built again. A lock lets tests in
 # parallel share one build; it is waited for up to PROVER_SETUP_TIMEOUT
 # seconds (900). When build fails, its log is shown after "WHAT did not
 # build:" on standard error, and the status is 1.
@@ -20,13 +21,15 @@ prover_cache() {
   }
   (
     cache=$PROVER_CACHE/$1
-    flock -w "${PROVER_SETUP_TIMEOUT:-900}" 9 || {
+    LC_ALL=C flock -w "${PROVER_SETUP_TIMEOUT:-900}" 9 || {
       echo "waited ${PROVER_SETUP_TIMEOUT:-900} s for the lock $PROVER_CACHE/$1.lock: another run builds $2" >&2
       exit 1
     }
-    [ -d "$cache" ] && [ -f "$cache.sums" ] && { [ ! -s "$cache.sums" ] ||
+    [ -d "$cache" ] && [ -s "$cache.sums" ] &&
+      [ "$(cd -P -- "$cache" && find . -type f | LC_ALL=C sort)" = \
+        "$(sed 's/^[0-9a-f]\{64\}  //' "$cache.sums" | LC_ALL=C sort)" ] &&
       (cd -P -- "$cache" && sha256sum --quiet --strict -c -- "$cache.sums") \
-        >/dev/null 2>&1; } && exit 0
+        >/dev/null 2>&1 && exit 0
     [ -e "$cache" ] && echo "$2 in $cache: not whole, built again" >&2
     rm -rf -- "$cache" "$cache.sums" &&
       build >"$cache.log" 2>&1 &&

@@ -24,7 +24,8 @@
 #       marked has left, by their marks.
 #   bounded_seconds NAME VALUE
 #       fails, with one line on standard error, unless VALUE (of the
-#       setting NAME) is a number of seconds above 0, as sleep takes it.
+#       setting NAME) is a number of seconds above 0 and below a million,
+#       as sleep takes it.
 #
 # The grace period is COUPLET_GRACE seconds (5). timeout ends the group;
 # what left it, such as a program in a session of its own, it cannot see.
@@ -37,11 +38,13 @@
 bounded_seconds() {
   case $2 in
     '' | . | *[!0-9.]* | *.*.*) ;;
-    *[1-9]*) return 0 ;;
+    *[1-9]*)
+      # Below a million, which every tool that takes a time here takes.
+      case ${2%%.*} in ??????? | ????????*) ;; *) return 0 ;; esac ;;
   esac
   # On one line, its line ends shown as \n.
-  printf 'error: %s=%s: a number of seconds above 0\n' "$1" \
-    "$(printf '%s' "$2" | sed ':a;N;$!ba;s/\n/\\n/g')" >&2
+  printf 'error: %s=%s: a number of seconds above 0 and below a million\n' \
+    "$1" "$(printf '%s' "$2" | sed ':a;N;$!ba;s/\n/\\n/g')" >&2
   return 1
 }
 bounded_grace=${COUPLET_GRACE:-5}

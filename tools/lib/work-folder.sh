@@ -58,8 +58,10 @@ work_folder() {
     return 1
   fi
   # A failed redirection of exec would end the caller: command keeps it
-  # a status.
-  if mkdir -p "$work_dir" 2>/dev/null; then
+  # a status. The folder and its mark are of use to their maker whatever
+  # the umask.
+  if (umask u=rwx && mkdir -p "$work_dir" && : >>"$work_mark") 2>/dev/null
+  then
     { command exec 8>>"$work_mark"; } 2>/dev/null
   else
     false
@@ -67,7 +69,7 @@ work_folder() {
     printf 'error: cannot make the work folder %s\n' "$work_dir" >&2
     return 1
   }
-  flock -w "${3:-0}" 8 || {
+  LC_ALL=C flock -w "${3:-0}" 8 || {
     printf 'error: %s is in use by another run of %s%s\n' "$work_dir" "$2" \
       "${3:+ (waited $3 s)}: left as it is; try again when it ends" >&2
     return 1
