@@ -322,8 +322,7 @@ case $case in
     # space, built and run as a user builds the demo, with the prover gcc.
     "$source/tools/need.sh" ninja || exit
     src="$out/it's a copy"
-    mkdir "$src" && tar -C "$source" --exclude=./build --exclude=./.git -cf - . |
-      tar -C "$src" -xf - || exit 1
+    sh "$source/tests/source-copy.sh" "$source" "$src" || exit 1
     mkdir "$out/bin" && provers "$out" gcc || exit 1
     (cd "$src" && env -u CI PROVER_TABLE="$out/table" timeout 300 sh -c \
       'cmake -S . -B build/demo -G Ninja -DBUILD_TESTING=OFF &&

@@ -16,9 +16,7 @@ source=$1
 work_folder "$2" new-program.sh 120 || exit 1
 work=$work_dir src=$work_dir/src build=$work_dir/build
 fail() { echo "new-program: $*"; exit 1; }
-mkdir "$src" || exit 1
-tar -C "$source" --exclude=./build --exclude=./.git -cf - . |
-  tar -C "$src" -xf - || exit 1
+sh "$source/tests/source-copy.sh" "$source" "$src" || exit 1
 
 # The program: self's files renamed, a line at the start of its table.
 mkdir "$src/mirror" || exit 1

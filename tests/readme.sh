@@ -27,9 +27,8 @@ source=$1 build=$2
 . "$source/tools/lib/work-folder.sh"
 work_folder "$3" readme.sh 120 || exit 1
 work=$work_dir src=$work_dir/src
-mkdir "$src" "$work/home" "$work/blocks" "$work/no-demo" || exit 1
-tar -C "$source" --exclude=./build --exclude=./.git -cf - . |
-  tar -C "$src" -xf - || exit 1
+mkdir "$work/home" "$work/blocks" "$work/no-demo" &&
+  sh "$source/tests/source-copy.sh" "$source" "$src" || exit 1
 for folder in tools provers; do
   ln -s "$src/$folder" "$work/no-demo/$folder" || exit 1
 done

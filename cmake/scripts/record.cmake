@@ -1,7 +1,9 @@
 # The record of a run of the demo, one JSON file that a program can read:
 # when and on what it ran, and for each row the text (its name and
-# SHA-256), the prover, the versions that its report names, the outcome
-# and the seconds of the row's own work (its compile and run, no wait).
+# SHA-256), the prover, the versions that its report names, the outcome,
+# what its report says of it first ("said": for the checker's error, what
+# failed) and the seconds of the row's own work (its compile and run, no
+# wait).
 #   couplet_record_begin()
 #   couplet_record_row(TEXT_FILE PROVER REPORT OUTCOME)
 #   couplet_record_end(FILE)
@@ -77,8 +79,10 @@ endfunction()
 function(couplet_record_row text_file prover report outcome)
   file(SHA256 ${text_file} sha256)
   get_filename_component(text ${text_file} NAME)
+  # The report's first line: what the outcome was, or what failed.
+  string(REGEX MATCH "^[^\n]*" said "${report}")
   set(row "{}")
-  foreach(key text sha256 prover outcome)
+  foreach(key text sha256 prover outcome said)
     couplet_json_string(value "${${key}}")
     string(JSON row SET "${row}" ${key} "${value}")
   endforeach()
