@@ -199,15 +199,18 @@ progress() {
     END { exit bad || last != "rows: " rows " of " rows " done" }' "$log"
 }
 # record: the record, read back whole: a row for each of the table's,
-# each text's hash that of the text, and what proved gcc named.
+# each text's hash that of the text, what its report says first, and
+# what proved gcc named.
 record() {
   record=$(cmake -D FILE="$out/record.json" -P "$here/record.cmake" 2>&1) ||
     { bad="$bad; the record $out/record.json does not read back: $record"; return; }
   printf '%s\n' "$record" | sed -n 1p | grep -Eq "^date [0-9-]+T[0-9:]+Z rows ${counts%% *}$" ||
     bad="$bad; the record has not ${counts%% *} rows and a date"
-  while read -r text sha256 prover outcome seconds versions; do
+  while read -r text sha256 prover outcome seconds versions said; do
     [ "$sha256" = "$(sha256sum <"$out/$text" | cut -d' ' -f1)" ] ||
       bad="$bad; the record's hash of $text is not sha256sum's"
+    [ "$said" = "$(head -n 1 "$out/loops/$text.$prover.log")" ] ||
+      bad="$bad; the record of $text $prover says not its report's first line"
     if [ "$prover.$outcome" = gcc.closed ]; then
       [ "$versions" -ge 1 ] && [ "$seconds" != null ] ||
         bad="$bad; the record names no version or time of gcc"
@@ -356,6 +359,7 @@ for word in $setting; do
   case $word in
     -) ;;
     CI=true | PROVER_TIMEOUT=*) set -- "$@" "$word" ;;
+    relative) set -- "$@" PROVER_TABLE=table ;;
     jobs=*) jobs=${word#*=} && set -- "$@" PROVER_JOBS="$jobs" ;;
     id=*) printf '#!/bin/sh\necho %s\n' "${word#id=}" >"$out/bin/id" ;;
     sudo) printf '#!/bin/sh\nexit 1\n' >"$out/bin/sudo" ;;

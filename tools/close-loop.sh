@@ -155,15 +155,28 @@ for file in "$text" "$expected"; do
 done
 
 # missing WHAT: the prover is not installed; its Debian packages, where
-# the table names them, in place of those a runner of provers/ names.
+# the table names them, in place of those a runner of provers/ names. A
+# tool whose packages are all installed is one that PATH does not find:
+# installing is no advice, and the line says so instead.
 missing() {
   set -- "$1" $packages
   what=$1
   shift
   if [ $# -gt 0 ]; then
     what=${what% (Debian package*)}
-    [ $# -eq 1 ] && what="$what (Debian package $1)"
-    [ $# -gt 1 ] && what="$what (Debian packages $*)"
+    there=yes
+    for package; do
+      dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'ok installed' ||
+        there=""
+    done
+    if [ -n "$there" ]; then
+      what="${what% is not installed} is not found on PATH ($PATH), though its Debian"
+      [ $# -eq 1 ] && what="$what package $1 is installed"
+      [ $# -gt 1 ] && what="$what packages $* are installed"
+    else
+      [ $# -eq 1 ] && what="$what (Debian package $1)"
+      [ $# -gt 1 ] && what="$what (Debian packages $*)"
+    fi
   fi
   say "not installed: $name"
   "$here/need.sh" --missing "$what"

@@ -28,7 +28,12 @@ if [ -z "$missing" ]; then
 fi
 echo "install:$missing"
 if [ "$(id -u)" -ne 0 ]; then
-  echo "install: apt-get installs as root only: run sudo $0 $*, or run it as root" >&2
+  # sudo is advice only where there is one.
+  if command -v sudo >/dev/null 2>&1; then
+    echo "install: apt-get installs as root only: run sudo $0${*:+ $*}, or run it as root" >&2
+  else
+    echo "install: apt-get installs as root only: run $0${*:+ $*} as root" >&2
+  fi
   exit 1
 fi
 apt-get update || exit 1

@@ -38,12 +38,21 @@ esac
 waiting=${PROVER_SETUP_TIMEOUT:-900}
 bounded_seconds PROVER_SETUP_TIMEOUT "$waiting" || exit 1
 absolute() { case $1 in /*) say "$1" ;; *) say "$PWD/$1" ;; esac; }
+# The demo runs in its build tree, whatever folder it was started from: a
+# table it is given is named by its whole path.
+for setting in PROVER_TABLE PROGRAM_ROWS; do
+  eval "value=\${$setting:-}"
+  case $value in
+    '' | /*) ;;
+    *) fail "$setting=$value is no whole path, and the demo runs in its build tree, not where it was started: give the table's whole path" ;;
+  esac
+done
 out=$(absolute "$1")
 shift
 # The tables, as the checks read them: each given, so that none is left
 # from a run before.
-set -- "$@" -- -D "PROGRAM_ROWS=${PROGRAM_ROWS:+$(absolute "$PROGRAM_ROWS")}" \
-  -D "prover_table=$(absolute "${PROVER_TABLE:-$source/provers/provers}")"
+set -- "$@" -- -D "PROGRAM_ROWS=${PROGRAM_ROWS:-}" \
+  -D "prover_table=${PROVER_TABLE:-$source/provers/provers}"
 
 # OUT is this run's alone, by the lock OUT/loops/.lock: a second run
 # waits, and says so.
