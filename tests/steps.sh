@@ -12,7 +12,8 @@
 #   interrupt    an interrupt of the checker ends its run too
 #   killed       a checker killed by KILL is named so in its report
 #                (tools/report.sh), and what it left is ended
-#   cache        a damaged cache is built again; --setup makes it alone
+#   cache        a cache that is not whole, its files or its sums, is
+#                built again; --setup makes it alone
 #   full-disk    a full disk is the check's error
 #   dosbox       a runner's folders are its own
 set -u
@@ -114,13 +115,23 @@ case $step in
     [ -z "$(alive)" ] || fail "what a killed checker left lives on" ;;
 
   cache)
-    # A cache is used only when it is whole: one of its files removed, it
-    # is built again.
+    # A cache is used only when it is whole: with one of its files
+    # removed, or one changed and its sums emptied, or one changed and its
+    # sum taken out, it is built again.
+    cache=$work/cache/prover-cache/file
     loop cached-file "$work/cache/loop" || fail "a cache: closed expected"
-    rm "$work/cache/prover-cache/file/part" || exit 1
-    loop cached-file "$work/cache/loop" || fail "a damaged cache: closed expected"
-    grep -q '^whole$' "$work/cache/prover-cache/file/part" ||
-      fail "a damaged cache was not built again"
+    for damage in removed emptied shortened; do
+      case $damage in
+        removed) rm "$cache/part" ;;
+        emptied) echo damaged >"$cache/part" && : >"$cache.sums" ;;
+        shortened) echo damaged >"$cache/part" &&
+          sed -i '/ \.\/part$/d' "$cache.sums" && [ -s "$cache.sums" ] ;;
+      esac || exit 1
+      loop cached-file "$work/cache/loop" ||
+        fail "a cache with a file $damage: closed expected"
+      grep -q '^whole$' "$cache/part" ||
+        fail "a cache with a file $damage was not built again"
+    done
     # --setup makes the set-up alone, where a check then finds it.
     rm -rf "$work/cache/prover-cache" || exit 1
     bounded 20 sh "$source/tools/close-loop.sh" --setup cached-file \

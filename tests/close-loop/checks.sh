@@ -12,7 +12,8 @@
 #                          the last loop gave STATUS, and a line of its
 #                          report matches PATTERN
 # A check that hangs is a fault too: each is bounded (tools/lib/bounded.sh)
-# to 20 s, and then gives 124; an interrupt of the test ends them. The
+# to limit seconds (20), and then gives 124; an interrupt of the test ends
+# them. The
 # provers are the stand-ins of stand-in-provers; a stand-in writes what it
 # leaves running to PIDS, $work/pids.
 . "$source/tools/lib/bounded.sh" || exit 1
@@ -23,9 +24,10 @@ PROVER_TABLE=$source/tests/stand-in-provers PIDS=$work/pids
 export PROVER_TABLE PIDS
 unset PROVER_CACHE PROVER_TIMEOUT PROVER_SETUP_TIMEOUT
 self=$source/texts/self.c
+limit=20
 background=""
 at_once() {
-  (trap 'bounded_stop; exit 143' TERM; bounded 20 "$@") &
+  (trap 'bounded_stop; exit 143' TERM; bounded "$limit" "$@") &
   background="$background $!"
 }
 ended() {
@@ -47,7 +49,7 @@ loop() {
     2) set -- "$1" "$self" "$self" "$2" ;;
     3) set -- "$1" "$2" "$self" "$3" ;;
   esac
-  bounded 20 sh "$source/tools/close-loop.sh" "$@" >"$work/report" 2>&1
+  bounded "$limit" sh "$source/tools/close-loop.sh" "$@" >"$work/report" 2>&1
   status=$?
   cat "$work/report"
   return $status
