@@ -82,6 +82,7 @@ variant() {
         END { exit !cut }' >"$out" ||
         { echo "line $7 of $1 ends with no CR" >&2; return 1; } ;;
     and.a) { cat "$file" && printf '\r\n'; } >"$out" ;;
+    first.*) head -c "$3" "$file" >"$out" ;;
     *) echo "$case: what is \"$*\"?" >&2; return 1 ;;
   esac
 }

@@ -51,6 +51,16 @@ echo stale >"$work/ours/stale" || exit 1
 loop "$work/ours" || fail "a folder made before: closed expected"
 [ ! -e "$work/ours/stale" ] || fail "a folder made before was not emptied"
 
+# Under umask 777 the folder and its mark are still its maker's to use:
+# the next run takes them.
+(umask 777 && loop "$work/masked") >/dev/null || fail "umask 777: closed expected"
+case $(stat -c %a "$work/masked" "$work/masked/.work-folder" | tr '\n' ' ') in
+  7??\ 6??\ ) ;;
+  *) fail "umask 777: the folder or its mark is not its maker's to use" ;;
+esac
+(umask 777 && loop "$work/masked") >/dev/null ||
+  fail "umask 777: a second run into the folder: closed expected"
+
 mkdir "$work/empty" || exit 1
 loop "$work/empty" || fail "an empty folder: closed expected"
 [ -f "$work/empty/.work-folder" ] || fail "an empty folder holds no mark"
