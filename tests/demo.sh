@@ -358,7 +358,7 @@ jobs=""
 for word in $setting; do
   case $word in
     -) ;;
-    CI=true | PROVER_TIMEOUT=*) set -- "$@" "$word" ;;
+    CI=true | PROVER_TIMEOUT=* | PROVER_WINEPREFIX=*) set -- "$@" "$word" ;;
     relative) set -- "$@" PROVER_TABLE=table ;;
     jobs=*) jobs=${word#*=} && set -- "$@" PROVER_JOBS="$jobs" ;;
     id=*) printf '#!/bin/sh\necho %s\n' "${word#id=}" >"$out/bin/id" ;;

@@ -39,12 +39,12 @@ waiting=${PROVER_SETUP_TIMEOUT:-900}
 bounded_seconds PROVER_SETUP_TIMEOUT "$waiting" || exit 1
 absolute() { case $1 in /*) say "$1" ;; *) say "$PWD/$1" ;; esac; }
 # The demo runs in its build tree, whatever folder it was started from: a
-# table it is given is named by its whole path.
-for setting in PROVER_TABLE PROGRAM_ROWS; do
+# table or a folder it is given is named by its whole path.
+for setting in PROVER_TABLE PROGRAM_ROWS PROVER_WINEPREFIX; do
   eval "value=\${$setting:-}"
   case $value in
     '' | /*) ;;
-    *) fail "$setting=$value is no whole path, and the demo runs in its build tree, not where it was started: give the table's whole path" ;;
+    *) fail "$setting=$value is no whole path, and the demo runs in its build tree, not where it was started: give its whole path" ;;
   esac
 done
 out=$(absolute "$1")
