@@ -110,9 +110,10 @@ got=$?
 cat "$work/report"
 echo "--- status $got"
 # A prover of provers/provers may be missing here; a stand-in never is.
-if [ "$got" -eq 77 ] && [ "$status" -ne 77 ] &&
-  ! "$source/tools/prover-rows.sh" "$tests/stand-in-provers" "$prover" \
-    >/dev/null 2>&1; then
+real=yes
+! "$source/tools/prover-rows.sh" "$tests/stand-in-provers" "$prover" \
+  >/dev/null 2>&1 || real=""
+if [ "$got" -eq 77 ] && [ "$status" -ne 77 ] && [ -n "$real" ]; then
   CI=$ci "$source/tools/need.sh" --missing \
     "$(sed -n 's/^skipped: //p' "$work/report")"
   exit
@@ -120,7 +121,7 @@ fi
 # A case that hides one tool of a real runner skips where another of its
 # tools is missing here already.
 if [ "$got" -eq 77 ] && [ "$status" -eq 77 ] && [ "$another" != - ] &&
-  ! sed 1d "$work/report" | grep -Eq -- "$another"; then
+  [ -n "$real" ] && ! sed 1d "$work/report" | grep -Eq -- "$another"; then
   CI=$ci "$source/tools/need.sh" --missing \
     "$(sed -n 's/^skipped: //p' "$work/report"), which the case needs"
   exit
