@@ -36,8 +36,11 @@ if [ "$(id -u)" -ne 0 ]; then
   fi
   exit 1
 fi
-apt-get update || exit 1
+# Another apt-get at work holds the lock: wait for it, within a bound.
+lock="-o DPkg::Lock::Timeout=600"
+# shellcheck disable=SC2086 # one word an option
+apt-get $lock update || exit 1
 # shellcheck disable=SC2086 # one word a package
-DEBIAN_FRONTEND=noninteractive apt-get install $yes --no-install-recommends \
+DEBIAN_FRONTEND=noninteractive apt-get $lock install $yes --no-install-recommends \
   $missing || exit 1
 echo "install: done"
