@@ -14,9 +14,10 @@ constexpr void list(notation::sink& out, char operand) {
 
 inline constexpr notation::printer printer{true, list, pair::count};
 
-// Every program's header names these: the table it expands, and the tables
-// its text lists.
+// Every program's header names these: the table it expands, the tables
+// its text lists, and their names, a letter each.
 inline constexpr auto& table = pair::c;
 inline constexpr auto& tables = pair::tables;
+inline constexpr auto& names = pair::names;
 
 }  // namespace couplet

@@ -26,15 +26,37 @@ inline constexpr char count = '&';    // a table's highest index
 // Every line end written, by ^ or inside a list, is CR LF.
 inline constexpr std::string_view line_end = "\r\n";
 
+// A character of a table: its line j and its column i; i is whole_line
+// where a written character stands for a line as a whole.
+struct place {
+  const line* table = nullptr;  // the table's first line; none if null
+  std::size_t j = 0;
+  std::size_t i = 0;
+};
+inline constexpr std::size_t whole_line = static_cast<std::size_t>(-1);
+
+// Where a written character came from: the template character that wrote
+// it, and what a list insertion quotes (the line, or its character) or a
+// count insertion counts to (its table's last line).
+struct origin {
+  place by;
+  place quotes;
+};
+
 // Where a scan writes. It counts every character and stores those that
 // fit in the buffer, so a scan into an empty buffer measures the text.
+// Given room for them, it records the origin of each stored character too,
+// as the scan keeps it in at.
 struct sink {
   std::span<char> buffer;
   std::size_t size = 0;
+  std::span<origin> origins = {};
+  origin at = {};
 };
 
 constexpr void put(sink& out, char ch) {
   if (out.size < out.buffer.size()) out.buffer[out.size] = ch;
+  if (out.size < out.origins.size()) out.origins[out.size] = out.at;
   ++out.size;
 }
 
@@ -47,6 +69,12 @@ constexpr void put_decimal(sink& out, unsigned value) {
   put(out, static_cast<char>('0' + value % 10));
 }
 
+// Count insertion: the highest index of t in decimal.
+constexpr void put_count(sink& out, table t) {
+  out.at.quotes = {t.data(), t.size() - 1, whole_line};
+  put_decimal(out, static_cast<unsigned>(t.size() - 1));
+}
+
 // What a printer makes of $ and &; everything else is the same in all.
 struct printer {
   bool operands;                       // $ and & take a table operand
@@ -55,10 +83,12 @@ struct printer {
 };
 
 constexpr void scan(table t, const printer& pr, sink& out) {
-  for (const line l : t) {
+  for (std::size_t j = 0; j < t.size(); ++j) {
+    const line l = t[j];
     // A directive that wants an operand at the end of a line writes nothing.
     const auto operand = [&](std::size_t& i) { return ++i < l.size(); };
     for (std::size_t i = 0; i < l.size(); ++i) {
+      out.at = {{t.data(), j, i}, {}};
       switch (const char ch = l[i]) {
         case directive::line_end: put(out, line_end); break;
         case directive::apostrophe: put(out, '\''); break;

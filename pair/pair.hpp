@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <string_view>
 
 #include "check.hpp"
 #include "notation.hpp"
@@ -96,8 +97,9 @@ static_assert(notation::longest(c) <= 255,
 static_assert(notation::longest(p) <= 255,
               "a line of p is over 255 characters");
 
-// Both texts list both tables.
+// Both texts list both tables, each named by its operand.
 inline constexpr notation::table tables[] = {c, p};
+inline constexpr std::string_view names = "cp";
 
 // The table an operand of $ or & names; any other operand names none.
 constexpr notation::table named(char operand) {
@@ -107,8 +109,8 @@ constexpr notation::table named(char operand) {
 }
 
 constexpr void count(notation::sink& out, char operand) {
-  if (operand == 'c') notation::put_decimal(out, nc);
-  if (operand == 'p') notation::put_decimal(out, np);
+  if (const notation::table t = named(operand); !t.empty())
+    notation::put_count(out, t);
 }
 
 }  // namespace pair

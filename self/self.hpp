@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <string_view>
 
 #include "check.hpp"
 #include "list.hpp"
@@ -40,9 +41,10 @@ constexpr void list(notation::sink& out, char) { notation::c_list(out, s); }
 
 inline constexpr notation::printer printer{false, list, nullptr};
 
-// Every program's header names these: the table it expands, and the tables
-// its text lists.
+// Every program's header names these: the table it expands, the tables
+// its text lists, and their names, a letter each.
 inline constexpr auto& table = s;
 inline constexpr notation::table tables[] = {s};
+inline constexpr std::string_view names = "s";
 
 }  // namespace self

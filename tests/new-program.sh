@@ -45,8 +45,8 @@ cmake --build "$build" --target mirror unit >"$work/build.log" 2>&1 ||
   { tail -n 30 "$work/build.log"; fail "the build failed"; }
 "$build/tests/unit" >"$work/unit.log" 2>&1 ||
   { tail -n 30 "$work/unit.log"; fail "the unit tests failed"; }
-grep -q '"mirror"' "$build/tests/programs.hpp" ||
-  fail "tests/programs.hpp does not list mirror"
+grep -q '"mirror"' "$build/tools/page/programs.hpp" ||
+  fail "tools/page/programs.hpp does not list mirror"
 tests >"$work/tests" || exit 1
 grep -qxF text.mirror "$work/tests" || fail "no test text.mirror"
 # What reads the text waits for it: its faults, counts, page's facts, loops.

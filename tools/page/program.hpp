@@ -35,7 +35,8 @@ struct program {
   const notation::printer& printer;
   notation::table table;
   std::span<const notation::table> tables;
-  std::string_view text;  // as the program writes it
+  std::string_view names;  // a letter for each of tables
+  std::string_view text;   // as the program writes it
 };
 
 template <const auto& t, const notation::printer& pr>

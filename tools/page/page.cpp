@@ -1,0 +1,231 @@
+// Usage: page PROGRAM FILE
+// Writes to FILE the page of PROGRAM: its text beside its tables, each
+// written character linked to the template character that wrote it. The
+// links are what the program's own scan records, run here with room for
+// them; the text it makes must be the one the program writes.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "programs.hpp"
+
+namespace {
+
+using notation::origin;
+using notation::place;
+using programs::program;
+
+// Characters as HTML text; a CR as a reference, as the parser would
+// otherwise take a CR LF of the page for a line feed.
+void add_escaped(std::string& html, char ch) {
+  switch (ch) {
+    case '<': html += "&lt;"; break;
+    case '>': html += "&gt;"; break;
+    case '&': html += "&amp;"; break;
+    case '"': html += "&quot;"; break;
+    case '\r': html += "&#13;"; break;
+    default: html += ch;
+  }
+}
+
+// The letter of the table a place is in, or '\0' where the program's text
+// lists no such table.
+char name_of(const program& pr, const place& at) {
+  for (std::size_t k = 0; k < pr.tables.size(); ++k)
+    if (at.table != nullptr && pr.tables[k].data() == at.table)
+      return pr.names[k];
+  return '\0';
+}
+
+std::string key(char name, const place& at) {
+  std::string k{name};
+  k += '.' + std::to_string(at.j);
+  if (at.i != notation::whole_line) k += '.' + std::to_string(at.i);
+  return k;
+}
+
+// What kind of template character wrote a character: its class on the
+// page, and the legend's word for it.
+struct kind {
+  const char* css;
+  const char* word;
+};
+constexpr kind ordinary{"k-o", "an ordinary character, written as it is"};
+constexpr kind directive{"k-d", "a directive: ^ # % @ or /x"};
+constexpr kind list{"k-l", "a list insertion ($): a table as literals"};
+constexpr kind count{"k-n", "a count insertion (&): a table's highest index"};
+
+const kind& kind_of(const program& pr, char ch) {
+  namespace d = notation::directive;
+  if (ch == d::list) return list;
+  if (ch == d::count && pr.printer.operands) return count;
+  if (ch == d::line_end || ch == d::apostrophe || ch == d::double_quote ||
+      ch == d::backslash || ch == d::literal)
+    return directive;
+  return ordinary;
+}
+
+// The written text, a span for each character in a span for each line;
+// a line ends after its LF.
+bool add_text(std::string& html, const program& pr,
+              const std::vector<origin>& origins) {
+  const char own = name_of(pr, {pr.table.data()});
+  html += "<pre id=\"text\" data-table=\"";
+  html += own;
+  html += "\"><span class=\"line\" id=\"t.0\">";
+  std::size_t lines = 0;
+  for (std::size_t n = 0; n < pr.text.size(); ++n) {
+    const origin& o = origins[n];
+    if (name_of(pr, o.by) != own || o.by.j >= pr.table.size() ||
+        o.by.i >= pr.table[o.by.j].size())
+      return false;
+    const char ch = pr.table[o.by.j][o.by.i];
+    html += "<span class=\"";
+    html += kind_of(pr, ch).css;
+    if (pr.text[n] == '\r') html += " cr";
+    if (pr.text[n] == '\n') html += " lf";
+    html += "\" data-by=\"" + key(own, o.by) + '"';
+    if (o.quotes.table != nullptr) {
+      const char quoted = name_of(pr, o.quotes);
+      if (quoted == '\0') return false;
+      html += " data-q=\"" + key(quoted, o.quotes) + '"';
+    }
+    html += '>';
+    add_escaped(html, pr.text[n]);
+    html += "</span>";
+    if (pr.text[n] == '\n' && n + 1 < pr.text.size())
+      html += "</span><span class=\"line\" id=\"t." + std::to_string(++lines) +
+              "\">";
+  }
+  html += "</span></pre>\n";
+  return true;
+}
+
+// A table, a line a row: its index, then a span for each character.
+void add_table(std::string& html, const program& pr, std::size_t k) {
+  const char name = pr.names[k];
+  const notation::table t = pr.tables[k];
+  html += "<pre class=\"table\" data-table=\"";
+  html += name;
+  html += "\">";
+  for (std::size_t j = 0; j < t.size(); ++j) {
+    const std::string line_key = key(name, {t.data(), j, notation::whole_line});
+    html += "<span class=\"tline\" id=\"" + line_key + "\"><span class=\"j\">" +
+            std::to_string(j) + "</span>";
+    for (std::size_t i = 0; i < t[j].size(); ++i) {
+      html += "<span class=\"";
+      html += kind_of(pr, t[j][i]).css;
+      html += "\" id=\"" + key(name, {t.data(), j, i}) + "\">";
+      add_escaped(html, t[j][i]);
+      html += "</span>";
+    }
+    html += "</span>";
+  }
+  html += "</pre>\n";
+}
+
+std::string page(const program& pr, const std::vector<origin>& origins,
+                 bool& told) {
+  const char own = name_of(pr, {pr.table.data()});
+  std::string html =
+      "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+      "<meta name=\"viewport\" content=\"width=device-width\">\n";
+  html += "<title>How " + std::string{pr.name} + " writes " +
+          std::string{pr.text_file} + "</title>\n";
+  html +=
+      "<link rel=\"stylesheet\" href=\"page.css\">\n"
+      "<script src=\"page.js\" defer></script>\n</head>\n<body>\n<header>\n";
+  html += "<h1>How <code>" + std::string{pr.name} + "</code> writes <code>" +
+          std::string{pr.text_file} + "</code></h1>\n";
+  html += "<p>On the left, the text that <code>" + std::string{pr.name} +
+          "</code> writes: " + std::to_string(pr.text.size()) +
+          " bytes, each line ended by CR LF, marked at its end, "
+          "the last by none. On the right, its table <code>";
+  html += own;
+  html += "</code>";
+  if (pr.tables.size() > 1) html += " and the other tables its text lists";
+  html +=
+      ". Every written character is linked to the template character that "
+      "wrote it. Point at a line on either side to mark what belongs to it "
+      "on the other; click it to keep it marked, and again to let go.</p>\n"
+      "<ul class=\"legend\">\n";
+  for (const kind* k : {&ordinary, &directive, &list, &count}) {
+    if (k == &count && !pr.printer.operands) continue;
+    html += "<li><span class=\"" + std::string{k->css} + "\">" +
+            std::string{k->word} + "</span></li>\n";
+  }
+  html += "</ul>\n</header>\n<main>\n<section class=\"side\">\n<h2><code>" +
+          std::string{pr.text_file} + "</code></h2>\n";
+  told = add_text(html, pr, origins);
+  html += "</section>\n<section class=\"side\">\n";
+  for (std::size_t k = 0; k < pr.tables.size(); ++k) {
+    html += "<h2>Table <code>";
+    html += pr.names[k];
+    html += pr.tables[k].data() == pr.table.data() ? "</code>, expanded"
+                                                   : "</code>, listed";
+    html += "</h2>\n";
+    add_table(html, pr, k);
+  }
+  html += "</section>\n</main>\n</body>\n</html>\n";
+  return html;
+}
+
+int fail(const char* what, const char* file) {
+  std::fprintf(stderr, "page: %s %s: %s\n", what, file, std::strerror(errno));
+  return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fputs("usage: page PROGRAM FILE\n", stderr);
+    return 2;
+  }
+  const program* pr = nullptr;
+  for (const program& p : programs::all)
+    if (p.name == argv[1]) pr = &p;
+  if (pr == nullptr) {
+    std::string names;
+    for (const program& p : programs::all) names += ' ' + std::string{p.name};
+    std::fprintf(stderr, "page: no program %s; the programs are:%s\n", argv[1],
+                 names.c_str());
+    return 2;
+  }
+
+  std::vector<char> text(pr->text.size());
+  std::vector<origin> origins(pr->text.size());
+  notation::sink out{text, 0, origins};
+  notation::scan(pr->table, pr->printer, out);
+  if (std::string_view{text.data(), text.size()} != pr->text ||
+      out.size != pr->text.size()) {
+    std::fprintf(stderr, "page: the scan here wrote another text than %s\n",
+                 argv[1]);
+    return 1;
+  }
+  bool told = false;
+  const std::string html = page(*pr, origins, told);
+  if (!told) {
+    std::fprintf(stderr,
+                 "page: a character of %s's text comes from no table of it\n",
+                 argv[1]);
+    return 1;
+  }
+
+  const char* file = argv[2];
+  std::FILE* f = std::fopen(file, "wb");
+  if (f == nullptr) return fail("cannot write", file);
+  const bool written =
+      std::fwrite(html.data(), 1, html.size(), f) == html.size();
+  const int saved = errno;
+  if (std::fclose(f) != 0 || !written) {
+    if (!written) errno = saved;
+    const int status = fail("cannot write", file);
+    std::remove(file);
+    return status;
+  }
+  return 0;
+}
