@@ -28,7 +28,8 @@
     mark(line, "on");
     for (const ch of line.children)
       for (const key of sources(ch)) {
-        mark(byId(key), "hit");
+        // A whole line quoted is marked as a line, a character as itself.
+        if (key !== lineKey(key)) mark(byId(key), "hit");
         mark(byId(lineKey(key)), "on");
       }
   };
