@@ -1,6 +1,7 @@
-// Usage: page PROGRAM FILE
+// Usage: page PROGRAM FILE STYLE SCRIPT
 // Writes to FILE the page of PROGRAM: its text beside its tables, each
-// written character linked to the template character that wrote it. The
+// written character linked to the template character that wrote it, with
+// the style sheet and the script at the addresses STYLE and SCRIPT. The
 // links are what the program's own scan records, run here with room for
 // them; the text it makes must be the one the program writes.
 #include <cerrno>
@@ -128,16 +129,18 @@ void add_table(std::string& html, const program& pr, std::size_t k) {
 }
 
 std::string page(const program& pr, const std::vector<origin>& origins,
-                 bool& told) {
+                 std::string_view style, std::string_view script, bool& told) {
   const char own = name_of(pr, {pr.table.data()});
   std::string html =
       "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
       "<meta name=\"viewport\" content=\"width=device-width\">\n";
   html += "<title>How " + std::string{pr.name} + " writes " +
           std::string{pr.text_file} + "</title>\n";
-  html +=
-      "<link rel=\"stylesheet\" href=\"page.css\">\n"
-      "<script src=\"page.js\" defer></script>\n</head>\n<body>\n<header>\n";
+  html += "<link rel=\"stylesheet\" href=\"";
+  for (const char ch : style) add_escaped(html, ch);
+  html += "\">\n<script src=\"";
+  for (const char ch : script) add_escaped(html, ch);
+  html += "\" defer></script>\n</head>\n<body>\n<header>\n";
   html += "<h1>How <code>" + std::string{pr.name} + "</code> writes <code>" +
           std::string{pr.text_file} + "</code></h1>\n";
   html += "<p>On the left, the text that <code>" + std::string{pr.name} +
@@ -181,8 +184,8 @@ int fail(const char* what, const char* file) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fputs("usage: page PROGRAM FILE\n", stderr);
+  if (argc != 5) {
+    std::fputs("usage: page PROGRAM FILE STYLE SCRIPT\n", stderr);
     return 2;
   }
   const program* pr = nullptr;
@@ -207,7 +210,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   bool told = false;
-  const std::string html = page(*pr, origins, told);
+  const std::string html = page(*pr, origins, argv[3], argv[4], told);
   if (!told) {
     std::fprintf(stderr,
                  "page: a character of %s's text comes from no table of it\n",
