@@ -3,8 +3,8 @@
 # Runs every command block of SOURCE's README.md, doc/*.md and
 # bench/README.md, indented or fenced, as printed, in WORK/src, a copy of
 # SOURCE's files (not build/ and .git/), with HOME in WORK. Beside it,
-# build/demo is a demo of the programs of BUILD with the provers gcc and
-# fpc alone, and build/test a copy of BUILD's test files, so that its
+# build/demo is a demo of the programs and the pages of BUILD with the
+# provers gcc and fpc alone, and build/test a copy of BUILD's test files, so that its
 # tests run as BUILD's, but with what they write, and their logs, in the
 # copy. The comment on the last line before a block says how it is taken:
 #   <!-- not run: WHY -->   not run, for the reason given
@@ -48,6 +48,10 @@ while read -r program _; do
 done <<EOF
 $(cmake -P "$src/cmake/programs.cmake")
 EOF
+# The pages that BUILD made, which the demo names in its last lines.
+if [ -d "$build/pages" ]; then
+  ln -s "$build/pages" "$src/build/demo/pages" || exit 1
+fi
 PROVER_TABLE=$work/provers sh "$src/tools/prove.sh" "$src/build/demo" "$@" \
   >"$work/demo.out" 2>"$work/demo.err" 8>&- ||
   { echo "the demo failed:"; cat "$work/demo.out" "$work/demo.err"; exit 1; }
