@@ -1,5 +1,6 @@
-# The documents every install carries. Most builds install the README and
-# the guides of doc/ it links to, the changelog made from CHANGELOG.md and
+# The documents every install carries. Most builds install the README,
+# the guides of doc/ and bench/README.md, each where the source has it so
+# that their links lead where they do there, the changelog made from CHANGELOG.md and
 # the copyright file made from LICENSE, where Debian keeps them for a
 # native package (changelog.gz, copyright), and the manual pages (man/). A build packed as a .zip, for
 # DOS or Windows, installs as FreeDOS packages are laid out: the programs
@@ -64,4 +65,5 @@ else()
           DESTINATION ${CMAKE_INSTALL_DOCDIR})
   install(DIRECTORY doc/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/doc
           FILES_MATCHING PATTERN "*.md")
+  install(FILES bench/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR}/bench)
 endif()

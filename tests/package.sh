@@ -20,9 +20,9 @@ runner=${RUNNER:-}
   exit 1
 }
 case $package in
-  *.zip) "$source/tools/need.sh" unzip || exit ;;
+  *.zip) "$source/tools/need.sh" unzip cmark-gfm || exit ;;
   *) "$source/tools/need.sh" file dpkg-deb dpkg-parsechangelog \
-       dpkg-architecture || exit ;;
+       dpkg-architecture cmark-gfm || exit ;;
 esac
 root=$(mktemp -d) || exit 1
 trap 'rm -rf "$root"' EXIT
@@ -107,9 +107,11 @@ unix_documents() {
   for file in "$doc/README.md" "$doc/changelog.gz" "$doc/copyright"; do
     [ -f "$file" ] || fail "missing ${file#"$root"}"
   done
-  # The documents that the README links to, beside it as in the source.
-  for file in "$source"/doc/*.md; do
-    cmp -s "$file" "$doc/doc/${file##*/}" || fail "missing ${doc#"$root"}/doc/${file##*/}"
+  # The documents that the README links to, each where the source has it
+  # and as it is there; and every document renders (below).
+  for file in "$source"/doc/*.md "$source/bench/README.md"; do
+    file=${file#"$source"/}
+    cmp -s "$source/$file" "$doc/$file" || fail "missing ${doc#"$root"}/$file"
   done
 
   # gzip -9n: maximum compression, and no file name or time in the header.
@@ -193,6 +195,11 @@ for pair in "$@"; do
   [ -f "$bin/${pair%%:*}" ] || fail "missing ${bin#"$root"/}/${pair%%:*}"
 done
 ${layout}_documents "$@"
+# Every document of the install renders, its relative links leading to a
+# file of the install.
+if [ -n "$(find "$root" -type f \( -name '*.md' -o -name '*.html' \) | head -n 1)" ]; then
+  sh "$source/tests/documents.sh" "$root" || failed=1
+fi
 
 cd "$root" || exit 1
 for pair in "$@"; do
