@@ -1,12 +1,13 @@
 # The documents every install carries. Most builds install the README,
 # the guides of doc/ and bench/README.md, each where the source has it so
-# that their links lead where they do there, the changelog made from CHANGELOG.md and
-# the copyright file made from LICENSE, where Debian keeps them for a
-# native package (changelog.gz, copyright), and the manual pages (man/). A build packed as a .zip, for
-# DOS or Windows, installs as FreeDOS packages are laid out: the programs
-# in BIN/ (its preset sets CMAKE_INSTALL_BINDIR), the manual and the
-# licence as DOS texts in DOC/COUPLET/, and for DOS the package's
-# description in APPINFO/COUPLET.LSM.
+# that their links lead where they do there; the changelog made from
+# CHANGELOG.md and the copyright file made from LICENSE, where Debian keeps
+# them for a native package (changelog.gz, copyright); and the manual
+# pages (man/). A build packed as a .zip, for DOS or Windows, installs as
+# FreeDOS packages are laid out: the programs in BIN/ (its preset sets
+# CMAKE_INSTALL_BINDIR), the manual, whose pages man/ makes for the
+# build's system, and the licence as DOS texts in DOC/COUPLET/, and for
+# DOS the package's description in APPINFO/COUPLET.LSM.
 couplet_need(gzip gzip "the documents")
 
 set(doc_dir ${PROJECT_BINARY_DIR}/doc)

@@ -7,10 +7,16 @@ cmake_minimum_required(VERSION 3.25)
 set(text "")
 foreach(file IN LISTS IN)
   if(GROFF)
-    # -c -b -u -o: no escape codes, no bold, underline or overstrike.
-    execute_process(COMMAND ${GROFF} -man -Tascii -P-c -P-b -P-u -P-o ${file}
-                    OUTPUT_VARIABLE part RESULT_VARIABLE status
+    # -c -b -u -o: no escape codes, no bold, underline or overstrike;
+    # HY=0: no word broken at a line end, where a search would miss it;
+    # -ww: every warning, each of which stops the build.
+    execute_process(COMMAND ${GROFF} -man -ww -rHY=0 -Tascii
+                            -P-c -P-b -P-u -P-o ${file}
+                    OUTPUT_VARIABLE part ERROR_VARIABLE warnings
                     COMMAND_ERROR_IS_FATAL ANY)
+    if(warnings)
+      message(FATAL_ERROR "groff warns of ${file}:\n${warnings}")
+    endif()
   else()
     file(READ ${file} part)
   endif()
