@@ -167,6 +167,36 @@ zip_documents() {
   # One page a program, each with the version at its foot.
   [ "$(grep -c "^couplet $version " "$doc/COUPLET.TXT")" -eq $# ] ||
     fail "DOC/COUPLET/COUPLET.TXT does not hold $# pages of version $version"
+  # The manual speaks of its own system: each program writing its text as
+  # its shell writes it, how a status is read there and what a user has;
+  # and nothing of Linux's, a signal for a closed pipe, its status in the
+  # shell, the CRs to drop. DOS names a text as the build names the
+  # program, 8.3: in upper case, without -.
+  case $1 in
+    *.COM:*) system=DOS words='IF ERRORLEVEL 1|Disk full|COMMAND.COM' ;;
+    *) system=Windows words='cmd|%ERRORLEVEL%|fc /b|/usr/lib/wine/wine64' ;;
+  esac
+  for pair in "$@"; do
+    program=${pair%%:*} text=${pair#*:}
+    case $system in
+      DOS) words="$words|${program%.COM} > $(echo "$text" | tr a-z A-Z | tr -d -)" ;;
+      *) words="$words|${program%.exe} > $text" ;;
+    esac
+  done
+  manual=$(tr -d '\r' <"$doc/COUPLET.TXT" | tr -s ' \n' '  ')
+  IFS='|'
+  for word in $words; do
+    case $manual in
+      *"$word"*) ;;
+      *) fail "DOC/COUPLET/COUPLET.TXT says nothing of '$word', as it should on $system" ;;
+    esac
+  done
+  for word in SIGPIPE 141 'tr -d' 'drop the CRs'; do
+    case $manual in
+      *"$word"*) fail "DOC/COUPLET/COUPLET.TXT speaks of Linux on $system: '$word'" ;;
+    esac
+  done
+  unset IFS
   case $1 in
     *.COM:*) ;;
     *)
