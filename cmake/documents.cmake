@@ -1,10 +1,11 @@
-# The documents every install carries. Most builds install the README,
-# the guides of doc/ and bench/README.md, each where the source has it so
-# that their links lead where they do there; the changelog made from
-# CHANGELOG.md and the copyright file made from LICENSE, where Debian keeps
-# them for a native package (changelog.gz, copyright); and the manual
-# pages (man/). A build packed as a .zip, for DOS or Windows, installs as
-# FreeDOS packages are laid out: the programs in BIN/ (its preset sets
+# The documents every install carries. Most builds install the README and
+# all that it leads to, each where the source has it so that every link
+# leads where it does there: CONTRIBUTING.md, the guides of doc/ and their
+# pictures, and bench/README.md; the changelog made from CHANGELOG.md and
+# the copyright file made from LICENSE, where Debian keeps them for a
+# native package (changelog.gz, copyright); and the manual pages (man/).
+# A build packed as a .zip, for DOS or Windows, installs as FreeDOS
+# packages are laid out: the programs in BIN/ (its preset sets
 # CMAKE_INSTALL_BINDIR), the manual, whose pages man/ makes for the
 # build's system, and the licence as DOS texts in DOC/COUPLET/, and for
 # DOS the package's description in APPINFO/COUPLET.LSM.
@@ -62,9 +63,9 @@ else()
     VERBATIM)
   add_custom_target(docs ALL DEPENDS ${doc_dir}/changelog.gz ${doc_dir}/copyright)
 
-  install(FILES README.md ${doc_dir}/changelog.gz ${doc_dir}/copyright
-          DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  install(FILES README.md CONTRIBUTING.md ${doc_dir}/changelog.gz
+                ${doc_dir}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
   install(DIRECTORY doc/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/doc
-          FILES_MATCHING PATTERN "*.md")
+          FILES_MATCHING PATTERN "*.md" PATTERN "*.png")
   install(FILES bench/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR}/bench)
 endif()

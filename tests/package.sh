@@ -107,9 +107,11 @@ unix_documents() {
   for file in "$doc/README.md" "$doc/changelog.gz" "$doc/copyright"; do
     [ -f "$file" ] || fail "missing ${file#"$root"}"
   done
-  # The documents that the README links to, each where the source has it
-  # and as it is there; and every document renders (below).
-  for file in "$source"/doc/*.md "$source/bench/README.md"; do
+  # What the README leads to, each where the source has it and as it is
+  # there; and every document renders (below).
+  for file in "$source/CONTRIBUTING.md" "$source"/doc/*.md \
+    "$source"/doc/*.png "$source/bench/README.md"; do
+    [ -e "$file" ] || continue  # a pattern that matched nothing
     file=${file#"$source"/}
     cmp -s "$source/$file" "$doc/$file" || fail "missing ${doc#"$root"}/$file"
   done
