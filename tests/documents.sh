@@ -25,7 +25,7 @@ fail() { echo "$*"; failed=1; }
 # Each document, as TREE-relative path, rendered into work/html/PATH and
 # its ids into work/ids/PATH.
 (cd "$tree" && find . \( -name build -o -name .git \) -prune -o -type f \
-  \( -name '*.md' -o -name '*.html' \) -print | sed 's|^\./||' | LC_ALL=C sort) \
+  \( -name '*.md' -o -iname '*.html' -o -iname '*.htm' \) -print | sed 's|^\./||' | LC_ALL=C sort) \
   >"$work/documents" || exit 1
 [ -s "$work/documents" ] || { echo "no document in $tree"; exit 1; }
 while IFS= read -r document; do

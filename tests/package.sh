@@ -229,7 +229,7 @@ done
 ${layout}_documents "$@"
 # Every document of the install renders, its relative links leading to a
 # file of the install.
-if [ -n "$(find "$root" -type f \( -name '*.md' -o -name '*.html' \) | head -n 1)" ]; then
+if [ -n "$(find "$root" -type f \( -name '*.md' -o -iname '*.html' -o -iname '*.htm' \) | head -n 1)" ]; then
   sh "$source/tests/documents.sh" "$root" || failed=1
 fi
 
