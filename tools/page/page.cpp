@@ -105,7 +105,15 @@ bool add_text(std::string& html, const program& pr,
   return true;
 }
 
-// A table, a line a row: its index, then a span for each character.
+// Whether a directive takes the character after it as its operand.
+bool takes_operand(const program& pr, char ch) {
+  namespace d = notation::directive;
+  return ch == d::literal ||
+         (pr.printer.operands && (ch == d::list || ch == d::count));
+}
+
+// A table, a line a row: its index, then a span for each character, an
+// operand shown as its directive is.
 void add_table(std::string& html, const program& pr, std::size_t k) {
   const char name = pr.names[k];
   const notation::table t = pr.tables[k];
@@ -116,9 +124,14 @@ void add_table(std::string& html, const program& pr, std::size_t k) {
     const std::string line_key = key(name, {t.data(), j, notation::whole_line});
     html += "<span class=\"tline\" id=\"" + line_key + "\"><span class=\"j\">" +
             std::to_string(j) + "</span>";
+    const kind* operand_of = nullptr;
     for (std::size_t i = 0; i < t[j].size(); ++i) {
+      const kind* of =
+          operand_of != nullptr ? operand_of : &kind_of(pr, t[j][i]);
+      operand_of =
+          operand_of == nullptr && takes_operand(pr, t[j][i]) ? of : nullptr;
       html += "<span class=\"";
-      html += kind_of(pr, t[j][i]).css;
+      html += of->css;
       html += "\" id=\"" + key(name, {t.data(), j, i}) + "\">";
       add_escaped(html, t[j][i]);
       html += "</span>";
