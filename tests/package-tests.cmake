@@ -17,7 +17,7 @@ foreach(kind file IN ZIP_LISTS kinds files)
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/package.sh ${CMAKE_BINARY_DIR}/${file}
             ${PROJECT_VERSION} ${PROJECT_SOURCE_DIR} ${mapping})
   set_tests_properties(package.${kind} PROPERTIES SKIP_RETURN_CODE 77
-    ENVIRONMENT "RUNNER=${runner};CXX=${CMAKE_CXX_COMPILER}")
+    ENVIRONMENT "RUNNER=${runner};CXX=${CMAKE_CXX_COMPILER};LIMIT=${COUPLET_RUN_LIMIT}")
   if(WIN32)
     set_tests_properties(package.${kind} PROPERTIES RESOURCE_LOCK wine)
   endif()

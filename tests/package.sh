@@ -3,7 +3,8 @@
 # Unpacks a .deb, a .tar.gz or a .zip that a package step made into a
 # scratch root and checks its fields, its files, and that each PROGRAM (the
 # program's file) writes the text TEXT of SOURCE/texts/. The programs run
-# with RUNNER, an emulator (one path), if that is set, from the scratch root.
+# with RUNNER, an emulator (one path), if that is set, from the scratch root,
+# each within LIMIT seconds where that is set.
 # A .deb or a .tar.gz must be for the CPU that CXX, the build's compiler,
 # makes programs for, as dpkg names it.
 set -u
@@ -14,7 +15,7 @@ set -u
 package=$(cd "$(dirname "$1")" && pwd)/$(basename "$1") version=$2
 source=$(cd "$3" && pwd)
 shift 3
-runner=${RUNNER:-}
+runner=${RUNNER:-} limit=${LIMIT:-}
 [ -f "$package" ] || {
   echo "no package $package: the package step makes it, before the tests"
   exit 1
@@ -236,7 +237,16 @@ fi
 cd "$root" || exit 1
 for pair in "$@"; do
   program=${pair%%:*} text=${pair#*:}
-  ${runner:+"$runner"} "$bin/$program" >"$root/$text" || fail "$program failed"
+  if [ -n "$limit" ]; then
+    timeout -k 5 "$limit" ${runner:+"$runner"} "$bin/$program" >"$root/$text"
+  else
+    ${runner:+"$runner"} "$bin/$program" >"$root/$text"
+  fi
+  case $limit.$? in
+    *.0) ;;
+    ?*.124 | ?*.137) echo "$program did not end within $limit s"; exit 1 ;;
+    *) fail "$program failed" ;;
+  esac
   cmp "$root/$text" "$source/texts/$text" || failed=1
 done
 [ $failed -eq 0 ] && echo "package: $package holds what it should"

@@ -7,6 +7,15 @@
 # chosen here first: each check's command, in which @file@ stands for the
 # program's file, @program@ for its name, @expected@ for its text in
 # texts/, @text@ for that text's name and @size@ for its size.
+# A program ends in well under a second, under qemu-user too: one that
+# has not ended in COUPLET_RUN_LIMIT seconds hangs, and its test stops
+# it and fails. Wine's and DOSBox's runners bound their own runs, wine's
+# start-up first.
+set(COUPLET_RUN_LIMIT 60)
+if(WIN32 OR COUPLET_PLATFORM STREQUAL "dos")
+  set(COUPLET_RUN_LIMIT "")
+endif()
+
 function(couplet_program_tests)
   set(here ${CMAKE_CURRENT_SOURCE_DIR})
   set(out ${CMAKE_CURRENT_BINARY_DIR})
@@ -30,7 +39,8 @@ function(couplet_program_tests)
     endif()
     set(text_test ${CMAKE_COMMAND} -D PROGRAM=@file@
         "-D RUNNER=${CMAKE_CROSSCOMPILING_EMULATOR}" -D EXPECTED=@expected@
-        -D OUT=${out}/@text@ -P ${here}/same_text.cmake)
+        -D OUT=${out}/@text@ -D LIMIT=${COUPLET_RUN_LIMIT}
+        -P ${here}/same_text.cmake)
     if(WIN32)
       # Under wine the write faults come out as other errors: only the bytes
       # are checked there, one program at a time in the one wine prefix.
@@ -52,7 +62,8 @@ function(couplet_program_tests)
     endif()
     set(output_faults_test ${here}/output_faults.sh @file@ @program@ @expected@
         ${zero_write})
-    set(output_faults_environment RUNNER=${CMAKE_CROSSCOMPILING_EMULATOR})
+    set(output_faults_environment RUNNER=${CMAKE_CROSSCOMPILING_EMULATOR}
+        LIMIT=${COUPLET_RUN_LIMIT})
     # Stops a program in its write, which must go on; it reads the
     # program's system calls, which under an emulator are the emulator's.
     if(NOT CMAKE_CROSSCOMPILING)
