@@ -58,7 +58,8 @@ PROVER_TABLE=$work/provers sh "$src/tools/prove.sh" "$src/build/demo" "$@" \
 # BUILD's tests, but what they write (under BUILD/tests/) in the copy: a
 # test run from a block must not write over what BUILD's own run reads.
 # Their files, and those of the tests that GoogleTest found, which they
-# include.
+# include. Another test that runs meanwhile may make and remove such a
+# file in its own folder: one that is gone once found is not BUILD's.
 (cd "$build" && find . -path "./${work#"$build"/}" -prune -o \
   \( -name CTestTestfile.cmake -o -name '*_include.cmake' -o -name '*_tests.cmake' \) \
   -print) | while read -r file; do
@@ -70,7 +71,8 @@ PROVER_TABLE=$work/provers sh "$src/tools/prove.sh" "$src/build/demo" "$@" \
         $0 = substr($0, i + length(from))
       }
       print out $0
-    }' "$build/$file" >"$src/build/test/$file" || exit 1
+    }' "$build/$file" >"$src/build/test/$file" 2>"$work/copy.err" ||
+    [ ! -e "$build/$file" ] || { cat "$work/copy.err"; exit 1; }
 done || exit 1
 
 # Each block in a file of its own, and a line for it in blocks: its
