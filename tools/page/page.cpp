@@ -74,9 +74,9 @@ const kind& kind_of(const program& pr, char ch) {
 bool add_text(std::string& html, const program& pr,
               const std::vector<origin>& origins) {
   const char own = name_of(pr, {pr.table.data()});
-  html += "<pre id=\"text\" data-table=\"";
+  html += R"(<pre id="text" data-table=")";
   html += own;
-  html += "\"><span class=\"line\" id=\"t.0\">";
+  html += R"("><span class="line" id="t.0">)";
   std::size_t lines = 0;
   for (std::size_t n = 0; n < pr.text.size(); ++n) {
     const origin& o = origins[n];
@@ -98,7 +98,7 @@ bool add_text(std::string& html, const program& pr,
     add_escaped(html, pr.text[n]);
     html += "</span>";
     if (pr.text[n] == '\n' && n + 1 < pr.text.size())
-      html += "</span><span class=\"line\" id=\"t." + std::to_string(++lines) +
+      html += R"(</span><span class="line" id="t.)" + std::to_string(++lines) +
               "\">";
   }
   html += "</span></pre>\n";
@@ -117,12 +117,12 @@ bool takes_operand(const program& pr, char ch) {
 void add_table(std::string& html, const program& pr, std::size_t k) {
   const char name = pr.names[k];
   const notation::table t = pr.tables[k];
-  html += "<pre class=\"table\" data-table=\"";
+  html += R"(<pre class="table" data-table=")";
   html += name;
   html += "\">";
   for (std::size_t j = 0; j < t.size(); ++j) {
     const std::string line_key = key(name, {t.data(), j, notation::whole_line});
-    html += "<span class=\"tline\" id=\"" + line_key + "\"><span class=\"j\">" +
+    html += R"(<span class="tline" id=")" + line_key + R"("><span class="j">)" +
             std::to_string(j) + "</span>";
     const kind* operand_of = nullptr;
     for (std::size_t i = 0; i < t[j].size(); ++i) {
@@ -149,7 +149,7 @@ std::string page(const program& pr, const std::vector<origin>& origins,
       "<meta name=\"viewport\" content=\"width=device-width\">\n";
   html += "<title>How " + std::string{pr.name} + " writes " +
           std::string{pr.text_file} + "</title>\n";
-  html += "<link rel=\"stylesheet\" href=\"";
+  html += R"(<link rel="stylesheet" href=")";
   for (const char ch : style) add_escaped(html, ch);
   html += "\">\n<script src=\"";
   for (const char ch : script) add_escaped(html, ch);
