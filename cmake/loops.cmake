@@ -23,7 +23,8 @@
 # It reads the lists of cmake/programs.cmake, and the prover table
 # prover_table, by default provers/provers, which it gives the checks too:
 # provers_c and provers_pascal name the provers of each language, and
-# prover_setup_NAME is the set-up of the prover NAME, or -. Only what
+# prover_setup_NAME is the set-up of the prover NAME, or -; the rows of
+# tools/prover-rows.sh, the provers of the other CPUs among them. Only what
 # proves the texts reads the table, so a broken row stops nothing else.
 include_guard(GLOBAL)
 include(${CMAKE_CURRENT_LIST_DIR}/needs.cmake)

@@ -156,8 +156,9 @@ done
 
 # missing WHAT: the prover is not installed; its Debian packages, where
 # the table names them, in place of those a runner of provers/ names. A
-# tool whose packages are all installed is one that PATH does not find:
-# installing is no advice, and the line says so instead.
+# tool whose packages are all installed is one that PATH does not find,
+# or a file that is not there: installing is no advice, and the line says
+# so instead.
 missing() {
   set -- "$1" $packages
   what=$1
@@ -170,7 +171,10 @@ missing() {
         there=""
     done
     if [ -n "$there" ]; then
-      what="${what% is not installed} is not found on PATH ($PATH), though its Debian"
+      case $what in
+        /*) what="${what% is not installed} is not there, though its Debian" ;;
+        *) what="${what% is not installed} is not found on PATH ($PATH), though its Debian" ;;
+      esac
       [ $# -eq 1 ] && what="$what package $1 is installed"
       [ $# -gt 1 ] && what="$what packages $* are installed"
     else
