@@ -1,25 +1,33 @@
 #!/bin/sh
-# Usage: install.sh [-y] [base]
+# Usage: install.sh [-y] [base|here]
 # Installs with apt-get the Debian packages of tools/debian-packages.sh that are
 # not installed yet, after apt-get update; with base, only those without
-# which the build cannot configure and the tests cannot build. Run it as
+# which the build cannot configure and the tests cannot build; with here,
+# all but what only the other CPUs of cmake/cpus need (their compilers,
+# qemu-user, the provers that run under it). A package counts as
+# installed where one that is installed provides it. Run it as
 # root (with sudo, or as root itself), from any folder; as another user it
 # only says what is missing. -y answers apt-get's question, as CI needs.
 set -u
-usage() { echo "usage: install.sh [-y] [base]" >&2; exit 2; }
+usage() { echo "usage: install.sh [-y] [base|here]" >&2; exit 2; }
 yes="" which=""
 for word in "$@"; do
   case $word in
     -y) yes=-y ;;
-    base) which=base ;;
+    base | here) which=$word ;;
     *) usage ;;
   esac
 done
 here=$(dirname "$0")
 packages=$("$here/debian-packages.sh" $which) || exit 1
+# What the installed packages provide, such as libc6-dev-alpha-cross,
+# which libc6.1-dev-alpha-cross does, a name a line.
+provided=$(dpkg-query -W -f='${db:Status-Abbrev}|${Provides}\n' 2>/dev/null |
+  sed -n 's/^ii *|//p' | tr ',' '\n' | sed 's/^ *//; s/ .*//')
 missing=""
 for package in $packages; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "ok installed" ||
+    printf '%s\n' "$provided" | grep -qxF "$package" ||
     missing="$missing $package"
 done
 if [ -z "$missing" ]; then
