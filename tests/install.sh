@@ -3,7 +3,9 @@
 # tools/install.sh, run by another user than root with packages missing,
 # installs nothing and says how to: with sudo where there is one, else as
 # root, the words it was given kept as they were. id and dpkg-query are
-# stand-ins, made in the folder WORK, that say so of this machine.
+# stand-ins, made in the folder WORK, that say so of this machine. A
+# package that an installed one provides is installed: with every other
+# installed, it has nothing to install.
 set -u
 [ $# -eq 1 ] || { echo "usage: install.sh WORK" >&2; exit 2; }
 source=$(cd -P -- "$(dirname -- "$0")/.." && pwd) || exit 1
@@ -39,5 +41,32 @@ check sudo sudo ""
 check sudo sudo base
 check no-sudo none ""
 check no-sudo none base
-[ $failed -eq 0 ] && echo "passed: install.sh says how to install, with sudo only where there is one"
+check sudo sudo here
+check no-sudo none here
+
+# dpkg-query says that every package is installed but $missing, which
+# the one installed package of its list provides where PROVIDED is set.
+mkdir "$work/provides" || exit 1
+missing=$("$source/tools/debian-packages.sh" | cut -d' ' -f1)
+cat >"$work/provides/dpkg-query" <<EOF || exit 1
+#!/bin/sh
+case \$* in
+  *Provides*) [ -z "\${PROVIDED:-}" ] || echo "ii |other (= 1), $missing"; exit 0 ;;
+esac
+for package; do :; done
+[ "\$package" != "$missing" ] || { echo "unknown ok not-installed"; exit 0; }
+echo "install ok installed"
+EOF
+chmod +x "$work/provides/dpkg-query" || exit 1
+for provided in yes ""; do
+  want="install: every package is installed" wanted=0
+  [ -n "$provided" ] || want="install: $missing" wanted=1
+  got=$(PROVIDED=$provided PATH=$work/provides:$work/bin:$PATH sh "$install" 2>/dev/null)
+  status=$?
+  [ $status -eq $wanted ] && [ "$got" = "$want" ] || {
+    echo "install.sh, $missing ${provided:+provided, }not installed: status $status, \"$got\", not $wanted, \"$want\""
+    failed=1
+  }
+done
+[ $failed -eq 0 ] && echo "passed: install.sh says how to install, with sudo only where there is one, and takes a package provided for one installed"
 exit $failed

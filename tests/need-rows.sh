@@ -10,7 +10,10 @@
 # that no row has.
 #
 # Then tools/debian-packages.sh: base names exactly the packages of cmake, ninja,
-# g++ and GoogleTest, and no kind names a package with a *.
+# g++ and GoogleTest, and no kind names a package with a *; here, in a
+# copy of the tools with tables of its own, names all but what only the
+# other CPUs need (their compilers, the emulator's package, the provers
+# run under an emulator), and what a prover of this machine needs too.
 set -u
 [ $# -eq 1 ] || { echo "usage: need-rows.sh WORK" >&2; exit 2; }
 work=$1
@@ -112,7 +115,7 @@ EOF
 got=$("$tools/debian-packages.sh" base) || fail "debian-packages.sh base failed"
 [ "$got" = "cmake g++ libgtest-dev ninja-build" ] ||
   fail "debian-packages.sh base: \"$got\", not \"cmake g++ libgtest-dev ninja-build\""
-for kind in "" provers tools base; do
+for kind in "" provers tools base here; do
   # shellcheck disable=SC2086 # no word, or one
   got=$("$tools/debian-packages.sh" $kind)
   status=$?
@@ -121,6 +124,53 @@ for kind in "" provers tools base; do
   fi
   case $got in *\**) fail "debian-packages.sh $kind names a package with a *: $got" ;; esac
 done
+
+# The copy: this machine's CPU and two others, a prover of each of them,
+# one run under an emulator of a CPU with no row, and this machine's own.
+mkdir "$work/copy" "$work/copy/provers" "$work/copy/cmake" &&
+  cp -R "$tools" "$work/copy/" || exit 1
+native=$(dpkg --print-architecture 2>/dev/null)
+others=$(for arch in arm64 i386 s390x; do [ "$arch" = "$native" ] || echo "$arch"; done |
+  head -n 2)
+cat >"$work/copy/tools/tools" <<'EOF' || exit 1
+cmake             | cmake
+ninja             | ninja-build
+g++               | g++
+GTest             | libgtest-dev
+qemu-*            | qemu-user
+dpkg-architecture | dpkg-dev
+EOF
+{
+  echo "${native:-none} | qemu-native | g++"
+  for arch in $others; do echo "$arch | qemu-$arch | g++-cross-$arch"; done
+} >"$work/copy/cmake/cpus" || exit 1
+table=$work/copy/provers/provers
+cat >"$table" <<'EOF' || exit 1
+gcc        | c      | gcc                       | - | gcc text.c | ./program | lf | -
+gcc-{arch} | c      | {gcc} libc-{arch}-cross qemu-user | - | cc text.c | {qemu} ./program | lf | -
+fpc-ppc    | pascal | fp-compiler binutils-ppc qemu-user | - | fpc text.pas | qemu-ppc ./program | lf | -
+fpc        | pascal | fp-compiler               | - | fpc text.pas | ./program | lf | -
+EOF
+mine="cmake dpkg-dev fp-compiler g++ gcc libgtest-dev ninja-build"
+# here: the packages it must name, after the row added to the table.
+for added in "" "qemu-run | c | qemu-user gcc | - | gcc text.c | ./program | lf | -"; do
+  [ -z "$added" ] || { printf '%s\n' "$added" >>"$table" || exit 1; }
+  want=$mine
+  [ -z "$added" ] || want="$want qemu-user"
+  # shellcheck disable=SC2086 # a word a package
+  want=$(printf '%s\n' $want | sort | tr '\n' ' ' | sed 's/ $//')
+  got=$("$work/copy/tools/debian-packages.sh" here 2>&1)
+  [ "$got" = "$want" ] ||
+    fail "debian-packages.sh here${added:+, with $added}: \"$got\", not \"$want\""
+done
+# And all of them names everything.
+# shellcheck disable=SC2086
+want=$(for arch in $others; do
+  printf '%s\n' "g++-cross-$arch" "gcc-cross-$arch" "libc-$arch-cross"
+done; printf '%s\n' $mine binutils-ppc qemu-user)
+want=$(printf '%s\n' "$want" | sort | tr '\n' ' ' | sed 's/ $//')
+got=$("$work/copy/tools/debian-packages.sh" 2>&1)
+[ "$got" = "$want" ] || fail "debian-packages.sh: \"$got\", not \"$want\""
 
 [ $failed -eq 0 ] || exit 1
 echo "need-rows: each shape of row gives its package, as configure gives it; debian-packages.sh as its tables have it"
