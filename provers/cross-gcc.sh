@@ -12,4 +12,10 @@ command -v "$1-gcc" >/dev/null 2>&1 || "$need" --missing "$1-gcc is not installe
 for file in "/usr/$1/include/stdio.h" "/usr/$1/lib/libc.a"; do
   [ -f "$file" ] || "$need" --missing "$file, of its C library, is not installed" >&2 || exit
 done
+# Debian 12's ld for Alpha, relaxing, links the C library's static start
+# with the address of the program's own headers as 0: every program then
+# faults before main, under qemu-alpha. Unrelaxed, it runs.
+case $1 in
+  alpha-*) exec "$1-gcc" -static -Wl,--no-relax -w -o "$3" "$2" ;;
+esac
 exec "$1-gcc" -static -w -o "$3" "$2"
