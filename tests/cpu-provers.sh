@@ -7,7 +7,7 @@
 #   the cases below but this machine's, in their order, its fields filled
 #   in as dpkg-architecture names each, the same asked by name; none for
 #   this machine's CPU; one of a name that the table has already is
-#   refused, naming it;
+#   refused, naming it, and so is a CPU that dpkg does not know;
 # - provers/provers has gcc-ARCH for each row of the real cmake/cpus but
 #   this machine's, and the build's loops take it;
 # - gcc-loong64, of a CPU whose C library is not installed here, with a
@@ -79,6 +79,17 @@ case $twice in
   "$work/table: a second prover t-$other, made for a CPU of cmake/cpus: "*) ;;
   *) fail "a second row of t-$other: $twice" ;;
 esac
+
+# A CPU that dpkg does not know stops the reading, naming it.
+cp "$copy/cmake/cpus" "$work/cpus" &&
+  echo "nosuch | qemu-nosuch | g++-nosuch" >>"$copy/cmake/cpus" || exit 1
+unknown=$("$copy/tools/prover-rows.sh" "$work/table" 2>&1) &&
+  fail "a row of a CPU that dpkg does not know was taken: $unknown"
+case $unknown in
+  "$copy/tools/../cmake/cpus: nosuch: a CPU that dpkg-architecture does not know:"*) ;;
+  *) fail "a CPU that dpkg does not know: $unknown" ;;
+esac
+mv "$work/cpus" "$copy/cmake/cpus" || exit 1
 
 # provers/provers has a gcc of each CPU of the real table but this
 # machine's, and the loops take them.

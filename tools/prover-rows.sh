@@ -28,9 +28,9 @@ rows=$("$here/table.sh" "$1" 8) || exit 1
 [ -n "$rows" ] || [ $# -eq 2 ] || exit 0
 
 # The CPUs that the rows of {arch} are made for, as ARCH|QEMU|TYPE|GCC.
-# dpkg-architecture takes a while for each: with NAME it is asked only of
-# the CPU that NAME may be of, and the others' rows are made for their
-# names alone.
+# dpkg-architecture takes a while for each, so all are asked at once; with
+# NAME only the CPU that NAME may be of is asked, and the others' rows are
+# made for their names alone (TYPE empty).
 cpus="" dpkg_dev=""
 templates=$(printf '%s\n' "$rows" | LC_ALL=C awk -F'|' 'index($1, "{arch}") { print $1 }')
 if [ -n "$templates" ]; then
@@ -39,31 +39,55 @@ if [ -n "$templates" ]; then
   native=$(dpkg --print-architecture 2>/dev/null)
   command -v dpkg-architecture >/dev/null 2>&1 ||
     dpkg_dev=$("$here/need.sh" --package dpkg-architecture) || exit 1
-  while IFS='|' read -r arch qemu compiler; do
-    [ -n "$arch" ] && [ "$arch" != "$native" ] || continue
-    type=-
-    if [ $# -eq 2 ] && ! printf '%s\n' "$templates" | LC_ALL=C awk -v arch="$arch" \
-      -v name="$2" '{ gsub(/[{]arch[}]/, arch) } $0 == name { found = 1 }
-        END { exit !found }'; then
-      type=""
-    elif [ -z "$dpkg_dev" ]; then
-      # It warns that the C compiler is for another CPU: so it is.
-      type=$(dpkg-architecture -a "$arch" -qDEB_HOST_GNU_TYPE 2>/dev/null)
-      [ -n "$type" ] || {
-        echo "$table: $arch: a CPU that dpkg-architecture does not know: an arch is a CPU as Debian names it, one that dpkg-architecture -L lists" >&2
-        exit 1
+  # ARCH|QEMU|COMPILER|ASKED of each CPU but this machine's.
+  cpu_rows=$(printf '%s\n' "$cpu_rows" | LC_ALL=C awk -F'|' -v native="$native" \
+    -v name="${2-}" -v named=$# -v templates="$templates" '
+    BEGIN { n = split(templates, template, "\n") }
+    $1 == "" || $1 == native { next }
+    {
+      asked = named == 1
+      for (k = 1; k <= n && !asked; k++) {
+        made = template[k]
+        gsub(/[{]arch[}]/, $1, made)
+        asked = made == name
       }
-    fi
-    cpus="$cpus$arch|$qemu|$type|gcc${compiler#g++}
-"
-  done <<EOF
-$cpu_rows
-EOF
+      print $0 "|" (asked ? "yes" : "")
+    }')
+  # ARCH TYPE, a line each. It warns that the C compiler is for another
+  # CPU: so it is.
+  types=""
+  [ -n "$dpkg_dev" ] ||
+    types=$(printf '%s\n' "$cpu_rows" | LC_ALL=C awk -F'|' '$4 == "yes" { print $1 }' |
+      xargs -r -d '\n' -n 1 -P 16 sh -c \
+        'printf "%s %s\n" "$1" "$(dpkg-architecture -a "$1" -qDEB_HOST_GNU_TYPE 2>/dev/null)"' sh)
+  cpus=$(printf '%s\n' "$types" | LC_ALL=C awk -F'|' -v table="$table" \
+    -v missing="$dpkg_dev" -v rows="$cpu_rows" '
+    NF { split($0, word, " "); type[word[1]] = word[2] }
+    END {
+      n = split(rows, row, "\n")
+      for (k = 1; k <= n; k++) {
+        split(row[k], f, "|")
+        t = ""
+        if (f[4] == "yes" && missing != "") t = "-"
+        else if (f[4] == "yes") {
+          t = type[f[1]]
+          if (t == "") {
+            printf "%s: %s: a CPU that dpkg-architecture does not know: an arch is a CPU as Debian names it, one that dpkg-architecture -L lists\n",
+              table, f[1] >"/dev/stderr"
+            exit 1
+          }
+        }
+        # Its gcc is its g++, named gcc.
+        gcc = f[3]
+        sub(/^g[+][+]/, "gcc", gcc)
+        print f[1] "|" f[2] "|" t "|" gcc
+      }
+    }') || exit 1
 fi
 
 rows=$(printf '%s\n' "$rows" | LC_ALL=C awk -F'|' -v table="$1" -v cpus="$cpus" \
   -v dpkg_dev="$dpkg_dev" '
-  BEGIN { ncpus = split(cpus, cpu, "\n") - 1 }
+  BEGIN { ncpus = split(cpus, cpu, "\n") }
   $0 == "" { next }
   $2 !~ /^(c|pascal)$/ || $7 !~ /^(exact|lf)$/ {
     printf "%s: %s: the language is c or pascal, the comparison exact or lf: %s\n",
