@@ -56,6 +56,7 @@ if [ -n "$templates" ]; then
   # ARCH TYPE, a line each. It warns that the C compiler is for another
   # CPU: so it is.
   types=""
+  # shellcheck disable=SC2016 # the arch is the argument of sh -c
   [ -n "$dpkg_dev" ] ||
     types=$(printf '%s\n' "$cpu_rows" | LC_ALL=C awk -F'|' '$4 == "yes" { print $1 }' |
       xargs -r -d '\n' -n 1 -P 16 sh -c \
