@@ -1,5 +1,6 @@
 # The CPUs of cmake/cpus, each named as Debian names it. couplet_cpu(ARCH)
-# sets COUPLET_CPU_QEMU and COUPLET_CPU_COMPILER from the row of ARCH, and
+# sets COUPLET_CPU_QEMU, COUPLET_CPU_COMPILER and COUPLET_CPU_LINKS (empty
+# for -) from the row of ARCH, and
 # COUPLET_CPU_GNU_TYPE and COUPLET_CPU_GNU_CPU as dpkg-architecture gives
 # them; where there is no row, or dpkg does not know ARCH, it stops
 # configure with one line that names it. couplet_cross_cpus(OUT NATIVE)
@@ -11,7 +12,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/needs.cmake)
 set(COUPLET_CPUS ${CMAKE_CURRENT_LIST_DIR}/cpus)
 
 function(couplet_cpu arch)
-  couplet_table(${COUPLET_CPUS} 3 rows)
+  couplet_table(${COUPLET_CPUS} 4 rows)
   set(known "")
   set(qemu "")
   foreach(row IN LISTS rows)
@@ -21,8 +22,13 @@ function(couplet_cpu arch)
     if(cell STREQUAL arch)
       list(GET row 1 qemu)
       list(GET row 2 compiler)
+      list(GET row 3 links)
+      if(links STREQUAL "-")
+        set(links "")
+      endif()
       set(COUPLET_CPU_QEMU ${qemu} PARENT_SCOPE)
       set(COUPLET_CPU_COMPILER ${compiler} PARENT_SCOPE)
+      set(COUPLET_CPU_LINKS "${links}" PARENT_SCOPE)
       break()
     endif()
   endforeach()
@@ -61,7 +67,7 @@ endfunction()
 # Without dpkg, no row is taken for the build machine.
 function(couplet_cross_cpus out native)
   couplet_native_cpu(arch)
-  couplet_table(${COUPLET_CPUS} 3 rows)
+  couplet_table(${COUPLET_CPUS} 4 rows)
   set(cpus "")
   foreach(row IN LISTS rows)
     string(REGEX REPLACE "[|].*" "" cpu "${row}")

@@ -37,10 +37,10 @@ EOF
 mkdir "$work/copy" "$work/bin" || exit 1
 cp -R "$source/cmake" "$source/tools" "$work/copy/" || exit 1
 {
-  echo "# arch | qemu | compiler"
+  echo "# arch | qemu | compiler | links"
   printf '%s\n' "$cases" | awk -F'|' -v native="$native" \
-    '$1 != native { print $1 "|" $2 "|" $3 }'
-  echo "nosuch | qemu-nosuch | g++-nosuch"
+    '$1 != native { print $1 "|" $2 "|" $3 "|-" }'
+  echo "nosuch | qemu-nosuch | g++-nosuch | -"
 } >"$work/copy/cmake/cpus" || exit 1
 PATH=$work/bin:$PATH
 cat >"$work/probe.cmake" <<'EOF' || exit 1
@@ -66,7 +66,7 @@ probe() {
     fail "$1: COUPLET_CPU=$2: expected \"$expected\", got: $got"
 }
 
-rows=$("$tools/table.sh" "$cpus" 3) || exit 1
+rows=$("$tools/table.sh" "$cpus" 4) || exit 1
 cross=""
 while IFS='|' read -r arch qemu _; do
   [ "$(dpkg-architecture -a "$arch" -qDEB_HOST_ARCH 2>/dev/null)" = "$arch" ] ||

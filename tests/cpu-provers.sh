@@ -27,32 +27,33 @@ failed=0
 fail() { echo "cpu-provers: $*"; failed=1; }
 unset CI PROVER_TABLE
 
-# arch | qemu | compiler | GNU type | gcc's package
-cases=$("$source/tools/table.sh" - 5 <<'EOF'
-arm64   | qemu-aarch64     | g++-aarch64-linux-gnu     | aarch64-linux-gnu     | gcc-aarch64-linux-gnu
-i386    | qemu-i386        | g++-i686-linux-gnu        | i686-linux-gnu        | gcc-i686-linux-gnu
-armel   | qemu-arm         | g++-arm-linux-gnueabi     | arm-linux-gnueabi     | gcc-arm-linux-gnueabi
-loong64 | qemu-loongarch64 | g++-loongarch64-linux-gnu | loongarch64-linux-gnu | gcc-loongarch64-linux-gnu
+# arch | qemu | compiler | links | GNU type | gcc's package
+cases=$("$source/tools/table.sh" - 6 <<'EOF'
+arm64   | qemu-aarch64     | g++-aarch64-linux-gnu     | -                 | aarch64-linux-gnu     | gcc-aarch64-linux-gnu
+i386    | qemu-i386        | g++-i686-linux-gnu        | -                 | i686-linux-gnu        | gcc-i686-linux-gnu
+armel   | qemu-arm         | g++-arm-linux-gnueabi     | -Wl,--no-relax -s | arm-linux-gnueabi     | gcc-arm-linux-gnueabi
+loong64 | qemu-loongarch64 | g++-loongarch64-linux-gnu | -                 | loongarch64-linux-gnu | gcc-loongarch64-linux-gnu
 EOF
 ) || exit 1
 mkdir "$copy" "$copy/cmake" "$work/bin" || exit 1
 cp -R "$source/tools" "$source/provers" "$copy/" || exit 1
 {
-  echo "# arch | qemu | compiler"
-  echo "$native | qemu-native | g++"
+  echo "# arch | qemu | compiler | links"
+  echo "$native | qemu-native | g++ | -"
   printf '%s\n' "$cases" | awk -F'|' -v native="$native" \
-    '$1 != native { print $1 "|" $2 "|" $3 }'
+    '$1 != native { print $1 "|" $2 "|" $3 "|" $4 }'
 } >"$copy/cmake/cpus" || exit 1
 
 # A table of the test's own: its row of {arch} shows each field filled.
 cat >"$work/table" <<'EOF' || exit 1
 plain  | c | gcc                 | - | gcc -o program text.c | ./program   | lf | gcc --version
-t-{arch} | c | {gcc} lib-{arch} | - | {type}-cc {arch}      | {qemu} ./p  | lf | {type}-cc --version, {qemu} --version
+t-{arch} | c | {gcc} lib-{arch} | - | {type}-cc {arch} {links} | {qemu} ./p  | lf | {type}-cc --version, {qemu} --version
 EOF
 expected="plain|c|gcc|-|gcc -o program text.c|./program|lf|gcc --version
 $(printf '%s\n' "$cases" | awk -F'|' -v native="$native" '$1 != native {
-  printf "t-%s|c|%s lib-%s|-|%s-cc %s|%s ./p|lf|%s-cc --version, %s --version\n",
-    $1, $5, $1, $4, $1, $2, $4, $2 }')"
+  links = $4 == "-" ? "" : " " $4
+  printf "t-%s|c|%s lib-%s|-|%s-cc %s%s|%s ./p|lf|%s-cc --version, %s --version\n",
+    $1, $6, $1, $5, $1, links, $2, $5, $2 }')"
 got=$("$copy/tools/prover-rows.sh" "$work/table" 2>&1) ||
   fail "prover-rows.sh failed: $got"
 [ "$got" = "$expected" ] || fail "the rows:
@@ -82,7 +83,7 @@ esac
 
 # A CPU that dpkg does not know stops the reading, naming it.
 cp "$copy/cmake/cpus" "$work/cpus" &&
-  echo "nosuch | qemu-nosuch | g++-nosuch" >>"$copy/cmake/cpus" || exit 1
+  echo "nosuch | qemu-nosuch | g++-nosuch | -" >>"$copy/cmake/cpus" || exit 1
 unknown=$("$copy/tools/prover-rows.sh" "$work/table" 2>&1) &&
   fail "a row of a CPU that dpkg does not know was taken: $unknown"
 case $unknown in
@@ -94,7 +95,7 @@ mv "$work/cpus" "$copy/cmake/cpus" || exit 1
 # provers/provers has a gcc of each CPU of the real table but this
 # machine's, and the loops take them.
 loops=$(cmake -P "$source/cmake/loops.cmake" 2>&1) || fail "loops.cmake: $loops"
-cpus=$("$source/tools/table.sh" "$source/cmake/cpus" 3) || exit 1
+cpus=$("$source/tools/table.sh" "$source/cmake/cpus" 4) || exit 1
 for arch in $(printf '%s\n' "$cpus" | cut -d'|' -f1); do
   row=$("$source/tools/prover-rows.sh" "$source/provers/provers" "gcc-$arch" 2>&1)
   status=$?

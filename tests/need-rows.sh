@@ -141,8 +141,8 @@ qemu-*            | qemu-user
 dpkg-architecture | dpkg-dev
 EOF
 {
-  echo "${native:-none} | qemu-native | g++"
-  for arch in $others; do echo "$arch | qemu-$arch | g++-cross-$arch"; done
+  echo "${native:-none} | qemu-native | g++ | -"
+  for arch in $others; do echo "$arch | qemu-$arch | g++-cross-$arch | -"; done
 } >"$work/copy/cmake/cpus" || exit 1
 table=$work/copy/provers/provers
 cat >"$table" <<'EOF' || exit 1

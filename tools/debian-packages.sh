@@ -19,12 +19,12 @@ provers=$here/../provers/provers cpus=$here/../cmake/cpus
 case ${1:-all} in
   provers) rows=$("$here/prover-rows.sh" "$provers" | cut -d'|' -f3) ;;
   tools) rows=$("$here/table.sh" "$here/tools" 2 | cut -d'|' -f2 &&
-    "$here/table.sh" "$cpus" 3 | cut -d'|' -f3) ;;
+    "$here/table.sh" "$cpus" 4 | cut -d'|' -f3) ;;
   base) rows=$("$here/table.sh" "$here/tools" 2 |
     awk -F'|' '$1 == "cmake" || $1 == "ninja" || $1 == "g++" || $1 == "GTest" { print $2 }') ;;
   here)
     native=$(dpkg --print-architecture 2>/dev/null)
-    cpu_rows=$("$here/table.sh" "$cpus" 3) || exit 1
+    cpu_rows=$("$here/table.sh" "$cpus" 4) || exit 1
     tool_rows=$("$here/table.sh" "$here/tools" 2) || exit 1
     # The emulators: each a tool of tools/tools, a pattern, that another
     # CPU's qemu program is.

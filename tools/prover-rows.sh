@@ -15,6 +15,8 @@
 #   {type}  its GNU type, as dpkg-architecture gives it
 #   {gcc}   the Debian package of its gcc: its row's g++ package, named
 #           gcc for g++
+#   {links} what its row says its static programs are linked with, or
+#           nothing for -
 # So a CPU is its row of cmake/cpus alone, and its provers come with it.
 # Without dpkg-architecture the GNU type is not known: such a prover then
 # compiles with dpkg-architecture itself and names its package, so its
@@ -27,7 +29,7 @@ rows=$("$here/table.sh" "$1" 8) || exit 1
 # A table of no rows holds every rule: there is nothing to print.
 [ -n "$rows" ] || [ $# -eq 2 ] || exit 0
 
-# The CPUs that the rows of {arch} are made for, as ARCH|QEMU|TYPE|GCC.
+# The CPUs that the rows of {arch} are made for, as ARCH|QEMU|TYPE|GCC|LINKS.
 # dpkg-architecture takes a while for each, so all are asked at once; with
 # NAME only the CPU that NAME may be of is asked, and the others' rows are
 # made for their names alone (TYPE empty).
@@ -35,11 +37,11 @@ cpus="" dpkg_dev=""
 templates=$(printf '%s\n' "$rows" | LC_ALL=C awk -F'|' 'index($1, "{arch}") { print $1 }')
 if [ -n "$templates" ]; then
   table=$here/../cmake/cpus
-  cpu_rows=$("$here/table.sh" "$table" 3) || exit 1
+  cpu_rows=$("$here/table.sh" "$table" 4) || exit 1
   native=$(dpkg --print-architecture 2>/dev/null)
   command -v dpkg-architecture >/dev/null 2>&1 ||
     dpkg_dev=$("$here/need.sh" --package dpkg-architecture) || exit 1
-  # ARCH|QEMU|COMPILER|ASKED of each CPU but this machine's.
+  # ARCH|QEMU|COMPILER|LINKS|ASKED of each CPU but this machine's.
   cpu_rows=$(printf '%s\n' "$cpu_rows" | LC_ALL=C awk -F'|' -v native="$native" \
     -v name="${2-}" -v named=$# -v templates="$templates" '
     BEGIN { n = split(templates, template, "\n") }
@@ -58,7 +60,7 @@ if [ -n "$templates" ]; then
   types=""
   # shellcheck disable=SC2016 # the arch is the argument of sh -c
   [ -n "$dpkg_dev" ] ||
-    types=$(printf '%s\n' "$cpu_rows" | LC_ALL=C awk -F'|' '$4 == "yes" { print $1 }' |
+    types=$(printf '%s\n' "$cpu_rows" | LC_ALL=C awk -F'|' '$5 == "yes" { print $1 }' |
       xargs -r -d '\n' -n 1 -P 16 sh -c \
         'printf "%s %s\n" "$1" "$(dpkg-architecture -a "$1" -qDEB_HOST_GNU_TYPE 2>/dev/null)"' sh)
   cpus=$(printf '%s\n' "$types" | LC_ALL=C awk -F'|' -v table="$table" \
@@ -69,8 +71,8 @@ if [ -n "$templates" ]; then
       for (k = 1; k <= n; k++) {
         split(row[k], f, "|")
         t = ""
-        if (f[4] == "yes" && missing != "") t = "-"
-        else if (f[4] == "yes") {
+        if (f[5] == "yes" && missing != "") t = "-"
+        else if (f[5] == "yes") {
           t = type[f[1]]
           if (t == "") {
             printf "%s: %s: a CPU that dpkg-architecture does not know: an arch is a CPU as Debian names it, one that dpkg-architecture -L lists\n",
@@ -81,7 +83,7 @@ if [ -n "$templates" ]; then
         # Its gcc is its g++, named gcc.
         gcc = f[3]
         sub(/^g[+][+]/, "gcc", gcc)
-        print f[1] "|" f[2] "|" t "|" gcc
+        print f[1] "|" f[2] "|" t "|" gcc "|" (f[4] == "-" ? "" : f[4])
       }
     }') || exit 1
 fi
@@ -118,6 +120,9 @@ rows=$(printf '%s\n' "$rows" | LC_ALL=C awk -F'|' -v table="$1" -v cpus="$cpus" 
       }
       gsub(/[{]arch[}]/, f[1], row); gsub(/[{]qemu[}]/, f[2], row)
       gsub(/[{]type[}]/, f[3], row); gsub(/[{]gcc[}]/, f[4], row)
+      gsub(/[{]links[}]/, f[5], row)
+      # A field that ended in one that is empty ends where its words do.
+      gsub(/ +[|]/, "|", row); sub(/ +$/, "", row)
       split(row, field, "|")
       made(row, field[1])
     }

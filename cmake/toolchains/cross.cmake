@@ -31,13 +31,8 @@ set(CMAKE_SYSTEM_PROCESSOR ${COUPLET_CPU_GNU_CPU})
 couplet_need(CMAKE_CXX_COMPILER ${COUPLET_CPU_GNU_TYPE}-g++
              "the ${COUPLET_CPU} build" ${COUPLET_CPU_COMPILER})
 set(CMAKE_FIND_ROOT_PATH /usr/${COUPLET_CPU_GNU_TYPE})
-# Debian 12's ld for Alpha, relaxing, links the C library's static start
-# with the address of the program's own headers (the weak __ehdr_start)
-# as 0: the start then finds no thread-local storage to set up, and every
-# program faults before main. Unrelaxed, the address is the headers'.
-if(COUPLET_CPU_GNU_CPU STREQUAL "alpha")
-  set(CMAKE_EXE_LINKER_FLAGS_INIT "-Wl,--no-relax")
-endif()
+# What the CPU's row says its programs are linked with.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "${COUPLET_CPU_LINKS}")
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
