@@ -94,7 +94,7 @@ case $case in
     odd=$odd$(printf 'p%.0s' $(seq $((230 - ${#odd}))))
     mkdir -p "$odd" && ln -s "$PROVER_WINEPREFIX" "$odd/wine" || exit 1
     into=$odd
-    for prover in gcc dos mingw fpc-i386 fpc-dos fpc-win64; do
+    for prover in gcc dos mingw fpc-i386 fpc-powerpc fpc-dos fpc-win64; do
       check "$prover" "$prover" PROVER_CACHE="$odd/cache" PROVER_WINEPREFIX="$odd/wine"
     done
     verdicts ;;
