@@ -72,4 +72,4 @@ esac
 # shellcheck disable=SC2086 # options are words
 (cd "$objects" && "$cache/$ppc" -n -Tlinux $binutils_options -Mtp -v0 \
   -Fu"$cache/units" -FE. -oprogram "$text") &&
-  mv -f -- "$objects/program" "$program"
+  mv -f -T -- "$objects/program" "$program"
