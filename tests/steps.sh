@@ -13,7 +13,8 @@
 #   killed       a checker killed by KILL is named so in its report
 #                (tools/report.sh), and what it left is ended
 #   cache        a cache that is not whole, its files or its sums, is
-#                built again; --setup makes it alone
+#                built again; --setup makes it alone; a whole one given
+#                by a relative path is taken
 #   full-disk    a full disk is the check's error
 #   dosbox       a runner's folders are its own
 set -u
@@ -140,7 +141,13 @@ case $step in
     cat "$work/report"
     expect 0 "the set-up alone" '^set up: cached-file$'
     grep -q '^whole$' "$work/cache/prover-cache/file/part" ||
-      fail "the set-up alone made no cache" ;;
+      fail "the set-up alone made no cache"
+    # A runner of provers/ given a relative PROVER_CACHE, as by hand, takes
+    # the whole cache there as it is: a build now would fail.
+    (cd "$work/cache" && PROVER_CACHE=prover-cache bounded 20 sh -c \
+      '. "$1/provers/lib/prover-cache.sh" && build() { false; } &&
+        prover_cache file "the file"' sh "$source") >"$work/report" 2>&1 ||
+      fail "a whole cache given by a relative path: $(cat "$work/report")" ;;
 
   full-disk)
     # A small file system of its own under WORK, where one can be mounted

@@ -20,7 +20,11 @@ prover_cache() {
     return 1
   }
   (
-    cache=$PROVER_CACHE/$1
+    # By its whole path, the check of its sums is made from inside it.
+    case $PROVER_CACHE in
+      /*) cache=$PROVER_CACHE/$1 ;;
+      *) cache=$PWD/$PROVER_CACHE/$1 ;;
+    esac
     LC_ALL=C flock -w "${PROVER_SETUP_TIMEOUT:-900}" 9 || {
       echo "waited ${PROVER_SETUP_TIMEOUT:-900} s for the lock $PROVER_CACHE/$1.lock: another run builds $2" >&2
       exit 1
