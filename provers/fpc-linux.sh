@@ -61,7 +61,8 @@ prover_cache "fpc-$cpu-$version" "the $cpu compiler and units" || exit 1
 # from before any other: so prt0.o is ours, whatever the current folder
 # holds, and what it makes besides the program stays there.
 text=$(absolute "$1") program=$(absolute "$2")
-objects=$(mktemp -d "${TMPDIR:-/tmp}/fpc-linux.XXXXXX") || exit 1
+objects=$(mktemp -d "${TMPDIR:-/tmp}/fpc-linux.XXXXXX") &&
+  objects=$(absolute "$objects") || exit 1
 trap 'rm -rf -- "$objects"' EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
