@@ -1,10 +1,10 @@
 #!/bin/sh
 # Usage: reproducible.sh SOURCE WORK
 # Clones the last commit of SOURCE into two folders of WORK, runs in each,
-# with SOURCE_DATE_EPOCH unset, every workflow preset that has a package
-# step, step by step as .ci/run does (workflow.sh), and requires each file
-# that those builds name in their package-files to be the same bytes
-# twice. The cross workflows build for the CPU that COUPLET_CPU names;
+# both at once, with SOURCE_DATE_EPOCH unset, every workflow preset that
+# has a package step, step by step as .ci/run does (clone-packages.sh),
+# and requires each file that those builds name in their package-files
+# to be the same bytes twice. The cross workflows build for the CPU that COUPLET_CPU names;
 # where it is unset, they are left out, and workflows.cmake says so.
 set -u
 [ $# -eq 2 ] || { echo "usage: reproducible.sh SOURCE WORK" >&2; exit 2; }
@@ -28,24 +28,21 @@ trap 'bounded_stop; exit 143' TERM
 trap 'bounded_stop; exit 129' HUP
 . "$tools/lib/work-folder.sh" || exit 1
 work_folder "$work" reproducible.sh || exit 1
-# build_copy COPY: clones SOURCE into COPY and runs its package workflows there.
-build_copy() {
-  git clone -q -- "$source" "$1" || return 1
-  workflows=$(cmake -DPACKAGES=ON -P "$1/.ci/workflows.cmake") || return 1
-  [ -n "$workflows" ] || { echo "reproducible: no workflow makes a package"; return 1; }
-  while read -r workflow _; do
-    bounded 0 sh "$here/workflow.sh" -C "$1" "$workflow" </dev/null || return 1
-  done <<EOF
-$workflows
-EOF
-}
 # Folders of different depth and name, so no path can hide in the bytes;
 # the second holds a space, which every path of these workflows must take.
-for copy in a "b/else where"; do
-  echo "reproducible: building the packages in $work/$copy, its log in $work/${copy%%/*}.log"
-  build_copy "$work/$copy" >"$work/${copy%%/*}.log" 2>&1 ||
-    { cat "$work/${copy%%/*}.log"; exit 1; }
+# The two are built at once (clone-packages.sh), each its log beside it.
+echo "reproducible: building the packages in $work/a and in $work/b/else where, their logs in $work/a.log and $work/b.log"
+printf '%s\n' "$work/a" "$work/a.log" "$work/b/else where" "$work/b.log" |
+  bounded 0 xargs -d '\n' -n 2 -P 2 sh "$here/clone-packages.sh" "$source"
+built=$?
+# Each copy's own last line is its verdict.
+for copy in a b; do
+  [ "$(tail -n 1 "$work/$copy.log" 2>/dev/null)" = "clone-packages: built" ] && continue
+  echo "reproducible: the build in $work/$copy failed: its log, $work/$copy.log:"
+  cat "$work/$copy.log"
+  built=1
 done
+[ $built -eq 0 ] || exit 1
 failed=0 count=0
 workflows=$(cmake -DPACKAGES=ON -P "$work/a/.ci/workflows.cmake") || exit 1
 while read -r workflow build; do
