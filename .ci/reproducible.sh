@@ -32,8 +32,9 @@ work_folder "$work" reproducible.sh || exit 1
 # the second holds a space, which every path of these workflows must take.
 # The two are built at once (clone-packages.sh), each its log beside it.
 echo "reproducible: building the packages in $work/a and in $work/b/else where, their logs in $work/a.log and $work/b.log"
-printf '%s\n' "$work/a" "$work/a.log" "$work/b/else where" "$work/b.log" |
-  bounded 0 xargs -d '\n' -n 2 -P 2 sh "$here/clone-packages.sh" "$source"
+printf '%s\n' "$work/a" "$work/a.log" "$work/b/else where" "$work/b.log" \
+  >"$work/copies" || exit 1
+bounded 0 xargs -r -a "$work/copies" -d '\n' -n 2 -P 2 sh "$here/clone-packages.sh" "$source"
 built=$?
 # Each copy's own last line is its verdict.
 for copy in a b; do
