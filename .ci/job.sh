@@ -2,7 +2,7 @@
 # Usage: job.sh LOGS JOB [CPU]
 # One job of .ci/run, which runs them side by side: the workflow preset
 # JOB, step by step (workflow.sh), for the CPU that COUPLET_CPU names
-# where CPU is given; test-clang, then the lint of its build; or
+# where CPU is given; lint, the lint of the build of test-clang; or
 # reproducible, the reproducibility check of the packages (CPU's cross
 # packages). Its output goes to LOGS/NAME.log (NAME is JOB, or JOB-CPU,
 # as the cross workflows' build trees are named); its verdict, passed or
@@ -31,23 +31,18 @@ trap 'interrupted 129' HUP
 
 case $job in
   reproducible) set -- sh .ci/reproducible.sh . build/reproducible ;;
+  lint)
+    echo "Running the lint, tools/lint.sh build/test-clang"
+    set -- tools/lint.sh build/test-clang ;;
   *) if [ -n "$cpu" ]; then
        set -- sh .ci/workflow.sh --for "for COUPLET_CPU=$cpu" "$job"
      else
        set -- sh .ci/workflow.sh "$job"
      fi ;;
-esac
+esac >"$log" 2>&1 || exit 1
 [ -z "$cpu" ] || set -- env COUPLET_CPU="$cpu" "$@"
 start=$(date +%s.%N)
-{
-  bounded 0 "$@" &&
-    case $job in
-      test-clang)
-        # The lint takes its flags from this build's compile_commands.json.
-        echo "Running the lint, tools/lint.sh build/test-clang"
-        bounded 0 tools/lint.sh build/test-clang ;;
-    esac
-} </dev/null >"$log" 2>&1
+bounded 0 "$@" </dev/null >>"$log" 2>&1
 status=$?
 took=$(LC_ALL=C awk -v a="$start" -v b="$(date +%s.%N)" 'BEGIN { printf "%.1f", b - a }')
 verdict=passed
