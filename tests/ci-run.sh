@@ -49,6 +49,7 @@ list() {
     printf '%s\n' "$1" | sed "s/@/$preset/g"
   done | sed '$!s/$/,/'
 }
+# shellcheck disable=SC2016 # CMake's own variables
 cat >"$tree/CMakePresets.json" <<JSON || exit 1
 {
   "version": 6,
