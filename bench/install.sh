@@ -124,8 +124,8 @@ isolated 1800 "$run/debootstrap.log" sh -c 'mount -t tmpfs -o size=1m none /mnt 
 
 # size FOLDER: its size in kB, on its own file system.
 size() { du -skx -- "$1" | cut -f1; }
-# apt LOG TEXT: the figure after TEXT in apt-get's line of LOG.
-apt() { sed -n "s/^$2 \(.*\) of archives\.\$/\1/p; s/^$2, \(.*\) of additional disk space will be used\.\$/\1/p" "$1" | head -n 1; }
+# figure LOG TEXT: the figure after TEXT in apt-get's line of LOG.
+figure() { sed -n "s/^$2 \(.*\) of archives\.\$/\1/p; s/^$2, \(.*\) of additional disk space will be used\.\$/\1/p" "$1" | head -n 1; }
 
 failed=0
 say "| kind | to fetch | on disk (apt) | on disk (du) | time |"
@@ -151,8 +151,8 @@ for kind; do
     failed=1
   else
     after=$(size "$system")
-    LC_ALL=C awk -v kind="$kind" -v fetch="$(apt "$log" 'Need to get')" \
-      -v disk="$(apt "$log" 'After this operation')" -v kb=$((after - before)) \
+    LC_ALL=C awk -v kind="$kind" -v fetch="$(figure "$log" 'Need to get')" \
+      -v disk="$(figure "$log" 'After this operation')" -v kb=$((after - before)) \
       -v a="$start" -v b="$end" \
       'BEGIN { printf "| %s | %s | %s | %.0f MB | %.0f s |\n", kind, fetch == "" ? "-" : fetch,
         disk == "" ? "-" : disk, kb / 1024, b - a }'
