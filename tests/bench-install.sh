@@ -45,7 +45,7 @@ refused "-y: not a kind of tools/install.sh" "$users" -y
 
 # left: what of the run is left in WORK, mounts and processes included.
 left() {
-  ls -A "$users" | grep -vx theirs
+  find "$users" -mindepth 1 -maxdepth 1 ! -name theirs
   grep -F " $users/" /proc/self/mountinfo
   [ -s "$work_dir/pid" ] && kill -0 "$(cat "$work_dir/pid")" 2>/dev/null &&
     echo "the stand-in's process $(cat "$work_dir/pid") runs"
