@@ -84,7 +84,9 @@ for name in test test-clang sanitize "cross-$other" lint "reproducible-$other"; 
     fail "$name passed without a line that says so: $out"
 done
 has "ci: 6 passed, 0 failed" || fail "every job passes, not said so: $out"
-has demo && fail "the demo, which CI leaves out, ran: $out"
+# A job's lines name it, where a path in them may hold any word.
+printf '%s\n' "$out" | grep -Eq '^(\[[0-9]+/[0-9]+\] demo|ci: [a-z]+: demo,)' &&
+  fail "the demo, which CI leaves out, ran: $out"
 has "the fine test ran" && fail "a job that passed showed its lines: $out"
 
 # One at a time too, so that the jobs after a failing one are sure to

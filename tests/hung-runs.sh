@@ -36,7 +36,8 @@ check() {
   case $status in
     0) echo "$what: passed with a run that never ends"; failed=1 ;;
     124 | 137) echo "$what: not ended by its own limit, but by the outer 60 s"; failed=1 ;;
-    *) printf '%s' "$out" | grep -q "did not end within 1 s" ||
+    # CMake wraps a long message: its lines are joined first.
+    *) printf '%s' "$out" | tr '\n' ' ' | tr -s ' ' | grep -q "did not end within 1 s" ||
          { echo "$what: failed, but not saying that the run did not end: $out"; failed=1; } ;;
   esac
   [ -s "$SPUN" ] || { echo "$what: the stand-in emulator never ran"; failed=1; }
