@@ -142,7 +142,9 @@ def check(page, text, table, shot, cases, work):
         errors = [e["message"] for e in driver.get_log("browser")
                   if e["level"] == "SEVERE"]
         failures += [f"the page's script: {e}" for e in errors]
-        driver.execute_script("window.scrollTo(0, 0)")
+        driver.execute_script("window.scrollTo(0, 0);"
+                              " for (const s of document.querySelectorAll('.side'))"
+                              " s.scrollTop = 0")
         driver.save_screenshot(shot)
         # Text is dark: a page that shows its text has a share of dark
         # pixels; a blank one, whatever its colours, next to none.
