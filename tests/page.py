@@ -94,8 +94,12 @@ def check(page, text, table, shot, cases, work):
                  "--window-size=1400,1000", f"--user-data-dir={work}/profile"):
         options.add_argument(flag)
     options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
-    driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"),
-                              options=options)
+    try:
+        driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"),
+                                  options=options)
+    except WebDriverException as error:
+        raise SystemExit(f"page: the browser did not start, so {page} is not"
+                         f" judged: {error.msg}") from None
     failures = []
     try:
         driver.set_page_load_timeout(30)
@@ -185,6 +189,9 @@ def main(argv):
     page, program, table, shot, *cases = argv
     text = subprocess.run([program], stdout=subprocess.PIPE, check=True,
                           timeout=10).stdout
+    # The browser's profile is this test's own: whatever umask it was
+    # given, the browser can use it.
+    os.umask(0o022)
     with tempfile.TemporaryDirectory() as work:
         if mutant:
             page, what = mutate(page, work)
