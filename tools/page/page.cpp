@@ -4,6 +4,9 @@
 // the style sheet and the script at the addresses STYLE and SCRIPT. The
 // links are what the program's own scan records, run here with room for
 // them; the text it makes must be the one the program writes.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -231,16 +234,29 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  // Where FILE was there before, it is the user's (a device, say): a
+  // failed write leaves it; only a file this made is removed.
   const char* file = argv[2];
-  std::FILE* f = std::fopen(file, "wb");
-  if (f == nullptr) return fail("cannot write", file);
+  bool made = true;
+  int fd = ::open(file, O_WRONLY | O_CREAT | O_EXCL, 0666);
+  if (fd < 0 && errno == EEXIST) {
+    made = false;
+    fd = ::open(file, O_WRONLY | O_TRUNC);
+  }
+  std::FILE* f = fd < 0 ? nullptr : ::fdopen(fd, "wb");
+  if (f == nullptr) {
+    const int status = fail("cannot write", file);
+    if (fd >= 0) ::close(fd);
+    if (fd >= 0 && made) std::remove(file);
+    return status;
+  }
   const bool written =
       std::fwrite(html.data(), 1, html.size(), f) == html.size();
   const int saved = errno;
   if (std::fclose(f) != 0 || !written) {
     if (!written) errno = saved;
     const int status = fail("cannot write", file);
-    std::remove(file);
+    if (made) std::remove(file);
     return status;
   }
   return 0;
