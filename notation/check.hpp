@@ -39,8 +39,7 @@ constexpr rule first_broken(line l, bool operands) {
     if (wants)
       wants = false;
     else
-      wants = ch == directive::literal ||
-              (operands && (ch == directive::list || ch == directive::count));
+      wants = takes_operand(ch, operands);
   }
   return wants ? rule::operand_follows : rule::none;
 }

@@ -23,6 +23,13 @@ inline constexpr char list = '$';     // list insertion of a table
 inline constexpr char count = '&';    // a table's highest index
 }  // namespace directive
 
+// Whether ch is a directive that takes the next character as its operand,
+// in a table whose $ and & take one where operands is true.
+constexpr bool takes_operand(char ch, bool operands) {
+  return ch == directive::literal ||
+         (operands && (ch == directive::list || ch == directive::count));
+}
+
 // Every line end written, by ^ or inside a list, is CR LF.
 inline constexpr std::string_view line_end = "\r\n";
 

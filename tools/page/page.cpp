@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -108,13 +109,6 @@ bool add_text(std::string& html, const program& pr,
   return true;
 }
 
-// Whether a directive takes the character after it as its operand.
-bool takes_operand(const program& pr, char ch) {
-  namespace d = notation::directive;
-  return ch == d::literal ||
-         (pr.printer.operands && (ch == d::list || ch == d::count));
-}
-
 // A table, a line a row: its index, then a span for each character, an
 // operand shown as its directive is.
 void add_table(std::string& html, const program& pr, std::size_t k) {
@@ -131,8 +125,10 @@ void add_table(std::string& html, const program& pr, std::size_t k) {
     for (std::size_t i = 0; i < t[j].size(); ++i) {
       const kind* of =
           operand_of != nullptr ? operand_of : &kind_of(pr, t[j][i]);
-      operand_of =
-          operand_of == nullptr && takes_operand(pr, t[j][i]) ? of : nullptr;
+      operand_of = operand_of == nullptr &&
+                           notation::takes_operand(t[j][i], pr.printer.operands)
+                       ? of
+                       : nullptr;
       html += "<span class=\"";
       html += of->css;
       html += "\" id=\"" + key(name, {t.data(), j, i}) + "\">";
@@ -144,8 +140,12 @@ void add_table(std::string& html, const program& pr, std::size_t k) {
   html += "</pre>\n";
 }
 
-std::string page(const program& pr, const std::vector<origin>& origins,
-                 std::string_view style, std::string_view script, bool& told) {
+// The page, or nothing where a character of the text comes from no table
+// of it.
+std::optional<std::string> page(const program& pr,
+                                const std::vector<origin>& origins,
+                                std::string_view style,
+                                std::string_view script) {
   const char own = name_of(pr, {pr.table.data()});
   std::string html =
       "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
@@ -178,7 +178,7 @@ std::string page(const program& pr, const std::vector<origin>& origins,
   }
   html += "</ul>\n</header>\n<main>\n<section class=\"side\">\n<h2><code>" +
           std::string{pr.text_file} + "</code></h2>\n";
-  told = add_text(html, pr, origins);
+  if (!add_text(html, pr, origins)) return std::nullopt;
   html += "</section>\n<section class=\"side\">\n";
   for (std::size_t k = 0; k < pr.tables.size(); ++k) {
     html += "<h2>Table <code>";
@@ -225,9 +225,9 @@ int main(int argc, char** argv) {
                  argv[1]);
     return 1;
   }
-  bool told = false;
-  const std::string html = page(*pr, origins, argv[3], argv[4], told);
-  if (!told) {
+  const std::optional<std::string> made_page =
+      page(*pr, origins, argv[3], argv[4]);
+  if (!made_page) {
     std::fprintf(stderr,
                  "page: a character of %s's text comes from no table of it\n",
                  argv[1]);
@@ -250,8 +250,8 @@ int main(int argc, char** argv) {
     if (fd >= 0 && made) std::remove(file);
     return status;
   }
-  const bool written =
-      std::fwrite(html.data(), 1, html.size(), f) == html.size();
+  const bool written = std::fwrite(made_page->data(), 1, made_page->size(),
+                                   f) == made_page->size();
   const int saved = errno;
   if (std::fclose(f) != 0 || !written) {
     if (!written) errno = saved;
