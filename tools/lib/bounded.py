@@ -1,0 +1,114 @@
+"""The one way the tools here run a command that they must be able to
+stop, and stop it; and the one place that sets up the signals.
+
+A command runs in a session and process group of its own. At its limit,
+or when the tool is stopped (INT, TERM, HUP), the group is sent TERM, and
+KILL a grace period later; once the command has ended, what it left in
+its group is ended too. What leaves the group (a daemon in a session of
+its own) only a PID namespace ends: the steps of a check run in one
+(sandbox.py), and the kernel ends all of it with the step.
+"""
+
+import dataclasses
+import os
+import re
+import signal
+import subprocess
+import time
+
+# Ctrl-C, TERM and HUP, and the status that each ends a tool with.
+STOPS = {signal.SIGINT: 130, signal.SIGTERM: 143, signal.SIGHUP: 129}
+
+
+class Stopped(Exception):
+    """A signal of STOPS came: every step ends, and the tool says so."""
+
+    def __init__(self, signum):
+        super().__init__(signal.Signals(signum).name)
+        self.signum = signum
+        self.status = STOPS[signum]
+
+
+class SettingError(Exception):
+    """A setting that is no number of seconds, and such: told before
+    anything runs."""
+
+
+def _raise_stopped(signum, _frame):
+    # Once is enough: a second signal while the steps end is not a second
+    # stop.
+    for each in STOPS:
+        signal.signal(each, signal.SIG_IGN)
+    raise Stopped(signum)
+
+
+def on_signals():
+    """Turns INT, TERM and HUP into Stopped, and lets SIGPIPE end a write
+    as an error (Python's default), in the one tool that calls it."""
+    for signum in STOPS:
+        signal.signal(signum, _raise_stopped)
+
+
+def seconds(name, value):
+    """VALUE, the setting NAME, as a number of seconds above 0 and below a
+    million; a SettingError on one line otherwise."""
+    if re.fullmatch(r"[0-9]+(\.[0-9]*)?|\.[0-9]+", value or "") and 0 < float(value) < 1e6:
+        return float(value)
+    shown = (value or "").replace("\n", "\\n")
+    raise SettingError(f"{name}={shown}: a number of seconds above 0 and below a million")
+
+
+def grace():
+    return seconds("COUPLET_GRACE", os.environ.get("COUPLET_GRACE", "5"))
+
+
+@dataclasses.dataclass
+class Result:
+    status: int  # the exit status, or 128 + the signal that ended it
+    timed_out: bool
+    seconds: float
+
+
+def _end_group(process, wait_first):
+    """TERM to PROCESS's group, KILL a grace period later; wait for it."""
+    try:
+        os.killpg(process.pid, signal.SIGTERM)
+    except ProcessLookupError:
+        pass
+    try:
+        process.wait(timeout=wait_first)
+    except subprocess.TimeoutExpired:
+        pass
+    try:
+        os.killpg(process.pid, signal.SIGKILL)
+    except ProcessLookupError:
+        pass
+    process.wait()
+
+
+def run(argv, limit=None, **options):
+    """Runs ARGV (subprocess.Popen's OPTIONS: stdin, stdout, stderr, cwd,
+    env, pass_fds) bounded by LIMIT seconds (None: no limit). Its standard
+    input is /dev/null unless given. Returns a Result; a Stopped that
+    comes meanwhile ends the command first, then goes on."""
+    options.setdefault("stdin", subprocess.DEVNULL)
+    began = time.monotonic()
+    process = subprocess.Popen(argv, start_new_session=True, **options)
+    timed_out = False
+    try:
+        try:
+            process.wait(timeout=limit)
+        except subprocess.TimeoutExpired:
+            timed_out = True
+            _end_group(process, grace())
+    except Stopped:
+        _end_group(process, grace())
+        raise
+    # What it left in its group goes with it.
+    try:
+        os.killpg(process.pid, signal.SIGKILL)
+    except (ProcessLookupError, PermissionError):
+        pass
+    status = process.returncode
+    status = 128 - status if status < 0 else status
+    return Result(status, timed_out, time.monotonic() - began)

@@ -1,0 +1,111 @@
+"""What is installed, and what to install: the Debian packages of
+tools/tools (one tool a row) and of the prover table, and the one rule of
+a tool that is missing.
+
+A missing tool is a skip, status 77, which CTest shows; CI installs every
+package, so where CI=true it is a failure instead, status 1.
+"""
+
+import os
+import pathlib
+import shutil
+import subprocess
+import sys
+
+import table
+
+SOURCE = pathlib.Path(__file__).resolve().parents[2]
+TOOLS = SOURCE / "tools" / "tools"
+SKIP = 77
+
+
+def match(pattern, text):
+    """What the one * of PATTERN matched in TEXT ("" for a pattern with
+    none), or None where it does not match. No other character is special."""
+    if "*" not in pattern:
+        return "" if pattern == text else None
+    head, _, tail = pattern.partition("*")
+    if len(text) >= len(head) + len(tail) and text.startswith(head) and text.endswith(tail):
+        return text[len(head):len(text) - len(tail)]
+    return None
+
+
+def package_of(tool, rows=None):
+    """TOOL's Debian package, from the first row of tools/tools that
+    matches it; a * of the row's package stands for what its tool's *
+    matched. A TableError where no row has it."""
+    for row in table.read(TOOLS) if rows is None else rows:
+        matched = match(row.tool, tool)
+        if matched is not None:
+            return row.package.replace("*", matched, 1)
+    raise table.TableError(f"{TOOLS} has no row for {tool}: add it with its Debian package")
+
+
+def there(tool):
+    """Whether TOOL is there: a command on PATH, or a file by its absolute
+    path."""
+    if os.path.isabs(tool):
+        return os.path.exists(tool)
+    return shutil.which(tool) is not None
+
+
+def installed(package):
+    """Whether dpkg has PACKAGE installed."""
+    try:
+        done = subprocess.run(["dpkg-query", "-W", "-f=${Status}", package],
+                              capture_output=True, text=True, timeout=60, check=False)
+    except (OSError, subprocess.TimeoutExpired):
+        return False
+    return "ok installed" in done.stdout
+
+
+def missing_line(what):
+    """The line and the status of WHAT missing ("X is not installed
+    (Debian package P)"): a skip, or with CI=true a failure."""
+    if os.environ.get("CI") == "true":
+        return f"{what}; with CI=true every package must be installed", 1
+    return f"skipped: {what}", SKIP
+
+
+def need(*tools):
+    """None when every TOOL is there; else the line and the status of the
+    first that is not."""
+    for tool in tools:
+        if not there(tool):
+            try:
+                name = package_of(tool)
+            except table.TableError:
+                name = "unknown: add it to tools/tools"
+            return missing_line(f"{tool} is not installed (Debian package {name})")
+    return None
+
+
+def as_root(command):
+    """How to run COMMAND as root: with sudo only where there is one."""
+    if shutil.which("sudo"):
+        return f"run sudo {command}, or run it as root"
+    return f"run {command} as root"
+
+
+def main(argv):
+    """need.py TOOL... | need.py --package TOOL | need.py --missing WHAT"""
+    usage = "usage: need.py TOOL... | need.py --package TOOL | need.py --missing WHAT"
+    if not argv or (argv[0] in ("--package", "--missing") and len(argv) != 2):
+        print(usage, file=sys.stderr)
+        return 2
+    if argv[0] == "--missing":
+        line, status = missing_line(argv[1])
+        print(line)
+        return status
+    if argv[0] == "--package":
+        try:
+            print(package_of(argv[1]))
+        except table.TableError as error:
+            print(f"error: {error}", file=sys.stderr)
+            return 1
+        return 0
+    result = need(*argv)
+    if result is None:
+        return 0
+    print(result[0])
+    return result[1]
