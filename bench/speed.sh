@@ -34,7 +34,7 @@ whole "$seed" 0 $max_seed || {
   exit 2
 }
 
-"$root/tools/need.sh" valgrind strace /usr/bin/time gcc musl-gcc g++ fpc \
+"$root/tools/need.py" valgrind strace /usr/bin/time gcc musl-gcc g++ fpc \
   cmake ninja clang++ bcc nasm >&2 || exit 1
 
 mkdir -p "$work/bin"

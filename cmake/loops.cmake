@@ -23,23 +23,70 @@
 # It reads the lists of cmake/programs.cmake, and the prover table
 # prover_table, by default provers/provers, which it gives the checks too:
 # provers_c and provers_pascal name the provers of each language, and
-# prover_setup_NAME is the set-up of the prover NAME, or -; the rows of
-# tools/prover-rows.sh, the provers of the other CPUs among them. Only what
-# proves the texts reads the table, so a broken row stops nothing else.
+# prover_setup_NAME is the set-up of the prover NAME, or -. Its rows are
+# checked by the rules of tools/lib/provers.py, in its words; a row whose
+# name holds {arch} is a prover of each CPU of cmake/cpus but the build
+# machine's, in their order, named for it (the rest of the row, its GNU
+# names, is the checker's to fill in). Only what proves the texts reads
+# the table, so a broken row stops nothing else.
 include_guard(GLOBAL)
 include(${CMAKE_CURRENT_LIST_DIR}/needs.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/cpu.cmake)
 if(NOT prover_table)
   set(prover_table ${COUPLET_PROVERS}/provers)
 endif()
-couplet_rows(rows ${COUPLET_TOOLS}/prover-rows.sh ${prover_table})
+couplet_table(${prover_table} rows)
+set(columns name language packages setup compile run compare versions)
+if(rows AND NOT rows_columns STREQUAL columns)
+  list(JOIN columns " | " want)
+  list(JOIN rows_columns " | " have)
+  message(FATAL_ERROR "${prover_table}: the columns are ${want}, not ${have}")
+endif()
 set(provers_c "")
 set(provers_pascal "")
-foreach(row IN LISTS rows)
-  string(REPLACE "|" ";" fields "${row}")
-  list(GET fields 0 name)
-  list(GET fields 1 language)
-  list(GET fields 3 prover_setup_${name})
-  list(APPEND provers_${language} ${name})
+set(names "")
+set(cpus "")
+foreach(row line IN ZIP_LISTS rows rows_lines)
+  couplet_fields("${row}" "${rows_columns}" prover)
+  set(where "${prover_table}:${line}")
+  string(FIND "${prover_name}" ";" semicolon)
+  if(NOT semicolon EQUAL -1)
+    message(FATAL_ERROR "${where}: a prover's name holds no ;: ${prover_name}")
+  endif()
+  string(REPLACE "{arch}" "arch" plain "${prover_name}")
+  if(NOT plain MATCHES "^[A-Za-z0-9_+][A-Za-z0-9._+-]*$")
+    message(FATAL_ERROR "${where}: a prover's name is letters, digits, ., _, + "
+                        "and -, not first a - or a .: ${prover_name}")
+  endif()
+  if(NOT prover_language MATCHES "^(c|pascal)$"
+     OR NOT prover_compare MATCHES "^(exact|lf)$")
+    message(FATAL_ERROR "${where}: ${prover_name}: the language is c or "
+                        "pascal, the comparison exact or lf")
+  endif()
+  # NAME|SET-UP of each prover the row makes, its ; kept from the list.
+  string(REPLACE ";" "${COUPLET_SEMICOLON}" prover_setup "${prover_setup}")
+  set(made "${prover_name}|${prover_setup}")
+  if(prover_name MATCHES "{arch}")
+    if(NOT cpus)
+      couplet_cross_cpus(cpus native)
+    endif()
+    set(made "")
+    foreach(cpu IN LISTS cpus)
+      string(REPLACE "{arch}" "${cpu}" one "${prover_name}|${prover_setup}")
+      list(APPEND made "${one}")
+    endforeach()
+  endif()
+  foreach(one IN LISTS made)
+    string(REGEX REPLACE "[|].*" "" name "${one}")
+    if(name IN_LIST names)
+      message(FATAL_ERROR "${prover_table}: a second prover ${name}, made for "
+                          "a CPU of cmake/cpus")
+    endif()
+    list(APPEND names ${name})
+    list(APPEND provers_${prover_language} ${name})
+    string(REGEX REPLACE "^[^|]*[|]" "" setup "${one}")
+    couplet_untable("${setup}" prover_setup_${name})
+  endforeach()
 endforeach()
 
 function(couplet_loop_rows)
@@ -68,13 +115,11 @@ function(couplet_loops texts_dir work cache)
   couplet_loop_rows(${ARGN})
   set(tools ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../tools)
   # A prover that is not installed is a skip, CTest's as the checker's.
-  couplet_table(${tools}/outcomes 6 outcomes)
+  couplet_table(${tools}/outcomes outcomes)
   foreach(outcome IN LISTS outcomes)
-    string(REPLACE "|" ";" outcome "${outcome}")
-    list(GET outcome 0 word)
-    list(GET outcome 1 status)
-    if(word STREQUAL "not installed")
-      set(skip ${status})
+    couplet_fields("${outcome}" "${outcomes_columns}" outcome)
+    if(outcome_word STREQUAL "not installed")
+      set(skip ${outcome_status})
     endif()
   endforeach()
   set(environment PROVER_CACHE=${cache} PROVER_TABLE=${prover_table})

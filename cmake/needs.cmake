@@ -4,45 +4,54 @@
 include_guard(GLOBAL)
 cmake_path(SET COUPLET_TOOLS NORMALIZE ${CMAKE_CURRENT_LIST_DIR}/../tools)
 cmake_path(SET COUPLET_PROVERS NORMALIZE ${CMAKE_CURRENT_LIST_DIR}/../provers)
+include(${CMAKE_CURRENT_LIST_DIR}/table.cmake)
 
-# Sets OUT to the rows of the table FILE (tools/tools, cmake/cpus), each
-# a row with its FIELDS fields joined by |; stops configure, with the row
-# shown, at one that has not as many. CMake reads only the plain fields: a
-# ; in a command would split a list, so it reads as a comma here.
-function(couplet_table file fields out)
-  couplet_rows(${out} ${COUPLET_TOOLS}/table.sh ${file} ${fields})
-  set(${out} "${${out}}" PARENT_SCOPE)
-endfunction()
-
-# Sets OUT to the rows that the reader READER (table.sh, prover-rows.sh)
-# prints, as couplet_table does.
-function(couplet_rows out reader)
-  execute_process(COMMAND sh ${reader} ${ARGN}
-                  OUTPUT_VARIABLE rows ERROR_VARIABLE error
-                  RESULT_VARIABLE status)
-  if(NOT status EQUAL 0)
-    string(STRIP "${error}" error)
-    message(FATAL_ERROR "${error}")
-  endif()
-  string(REPLACE ";" "," rows "${rows}")
-  string(STRIP "${rows}" rows)
-  string(REPLACE "\n" ";" rows "${rows}")
-  set(${out} "${rows}" PARENT_SCOPE)
-endfunction()
-
-# Sets OUT to the Debian package of TOOL, as need.sh --package gives it
-# from tools/tools. A tool with no row stops configure: its package is
-# named there or nowhere.
+# Sets OUT to the Debian package of TOOL, from the first row of
+# tools/tools that matches it (tools/lib/packages.py's rule): a * of the
+# row's tool matches any characters, and in its package stands for what
+# they were. A tool with no row stops configure: its package is named
+# there or nowhere.
 function(couplet_package tool out)
-  execute_process(COMMAND sh ${COUPLET_TOOLS}/need.sh --package ${tool}
-                  OUTPUT_VARIABLE package ERROR_VARIABLE error
-                  RESULT_VARIABLE status)
-  if(NOT status EQUAL 0)
-    string(STRIP "${error}" error)
-    message(FATAL_ERROR "${error}")
-  endif()
-  string(STRIP "${package}" package)
-  set(${out} ${package} PARENT_SCOPE)
+  couplet_table(${COUPLET_TOOLS}/tools rows)
+  foreach(row IN LISTS rows)
+    couplet_fields("${row}" "${rows_columns}" row)
+    string(FIND "${row_tool}" "*" star)
+    if(star EQUAL -1)
+      if(row_tool STREQUAL tool)
+        set(${out} "${row_package}" PARENT_SCOPE)
+        return()
+      endif()
+      continue()
+    endif()
+    string(SUBSTRING "${row_tool}" 0 ${star} head)
+    math(EXPR after "${star} + 1")
+    string(SUBSTRING "${row_tool}" ${after} -1 tail)
+    string(LENGTH "${head}" h)
+    string(LENGTH "${tail}" t)
+    string(LENGTH "${tool}" n)
+    math(EXPR middle "${n} - ${h} - ${t}")
+    if(middle LESS 0)
+      continue()
+    endif()
+    string(SUBSTRING "${tool}" 0 ${h} start)
+    math(EXPR at "${n} - ${t}")
+    string(SUBSTRING "${tool}" ${at} -1 end)
+    if(start STREQUAL head AND end STREQUAL tail)
+      string(SUBSTRING "${tool}" ${h} ${middle} matched)
+      string(FIND "${row_package}" "*" star)
+      set(package "${row_package}")
+      if(NOT star EQUAL -1)
+        string(SUBSTRING "${row_package}" 0 ${star} before)
+        math(EXPR after "${star} + 1")
+        string(SUBSTRING "${row_package}" ${after} -1 rest)
+        set(package "${before}${matched}${rest}")
+      endif()
+      set(${out} "${package}" PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  message(FATAL_ERROR "${COUPLET_TOOLS}/tools has no row for ${tool}: add it "
+                      "with its Debian package")
 endfunction()
 
 # The one message: stops configure with "WHAT: install the Debian package
@@ -70,6 +79,8 @@ function(couplet_need var tool who)
       set(found "")
     endif()
   else()
+    # A variable of the caller's of that name is no finding.
+    unset(found)
     find_program(found "${tool}" NO_CACHE)
   endif()
   if(NOT found)

@@ -7,7 +7,7 @@
 set -u
 [ $# -eq 3 ] || { echo "usage: counts.sh PROGRAM SIZE LINK" >&2; exit 2; }
 program=$1 size=$2 link=$3
-"$(dirname "$0")/../tools/need.sh" strace valgrind || exit
+"$(dirname "$0")/../tools/need.py" strace valgrind || exit
 tmp=$(mktemp -d) || exit 1
 trap 'rm -rf "$tmp"' EXIT
 failed=0

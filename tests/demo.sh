@@ -67,10 +67,11 @@ c_texts=$(printf '%s\n' "$programs" | awk '$3 == "c" { print $2 }')
 provers() {
   dir=$1
   shift
-  for prover; do
-    "$source/tools/prover-rows.sh" "$source/provers/provers" "$prover" 2>/dev/null ||
-      "$source/tools/prover-rows.sh" "$here/stand-in-provers" "$prover" || return 1
-  done | tr '|' '\t' | sed 's/\t/ | /g' >"$dir/table"
+  { echo "# name | language | packages | setup | compile | run | compare | versions"
+    for prover; do
+      "$source/tools/prover-rows.sh" "$source/provers/provers" "$prover" 2>/dev/null ||
+        "$source/tools/prover-rows.sh" "$here/stand-in-provers" "$prover" || return 1
+    done | tr '|' '\t' | sed 's/\t/ | /g'; } >"$dir/table"
 }
 # demo TABLE LOG [SETTING...]: the demo into OUT with the prover table
 # TABLE and the environment's SETTINGs, its lines in LOG and its status in
@@ -288,8 +289,9 @@ case $case in
     # for the first: each shows its own rows.
     mkdir "$out/bin" && provers "$out" gcc hold &&
       mv "$out/table" "$out/first.table" &&
-      "$source/tools/prover-rows.sh" "$here/stand-in-provers" broken |
-      sed 's/^broken|/gcc|/' >"$out/second.table" || exit 1
+      { head -n 1 "$out/first.table" &&
+        "$source/tools/prover-rows.sh" "$here/stand-in-provers" broken |
+        sed 's/^broken|/gcc|/'; } >"$out/second.table" || exit 1
     (demo "$out/first.table" "$out/first.log" HOLD="$out/hold"
       echo $got >"$out/first.status") &
     waits() {

@@ -15,7 +15,7 @@
 # The HTML documents of TREE are checked for their links alone.
 set -u
 [ $# -eq 1 ] || { echo "usage: documents.sh TREE" >&2; exit 2; }
-"$(dirname "$0")/../tools/need.sh" cmark-gfm || exit
+"$(dirname "$0")/../tools/need.py" cmark-gfm || exit
 tree=$(cd -P -- "$1" && pwd) || exit 1
 work=$(mktemp -d) || exit 1
 trap 'rm -rf "$work"' EXIT

@@ -9,7 +9,7 @@ set -u
 [ $# -eq 3 ] || { echo "usage: man_examples.sh PAGE WORK PATH_DIRS" >&2; exit 2; }
 page=$1 work=$2 dirs=$3
 source=$(cd "$(dirname "$0")/.." && pwd) || exit 1
-"$source/tools/need.sh" gcc fpc || exit
+"$source/tools/need.py" gcc fpc || exit
 rows=$(cmake -P "$source/cmake/programs.cmake") || exit 1
 programs=$(printf '%s\n' "$rows" | cut -d' ' -f1)
 . "$source/tools/lib/work-folder.sh"

@@ -26,6 +26,6 @@ endforeach()
 if(DEB IN_LIST COUPLET_PACKAGES)
   add_test(NAME package.lintian
     COMMAND sh -c "\"$0\" lintian && lintian --fail-on error,warning \"$1\""
-            ${tools}/need.sh ${CMAKE_BINARY_DIR}/${CPACK_DEBIAN_FILE_NAME})
+            ${tools}/need.py ${CMAKE_BINARY_DIR}/${CPACK_DEBIAN_FILE_NAME})
   set_tests_properties(package.lintian PROPERTIES SKIP_RETURN_CODE 77)
 endif()

@@ -21,8 +21,8 @@ runner=${RUNNER:-} limit=${LIMIT:-}
   exit 1
 }
 case $package in
-  *.zip) "$source/tools/need.sh" unzip cmark-gfm || exit ;;
-  *) "$source/tools/need.sh" file dpkg-deb dpkg-parsechangelog \
+  *.zip) "$source/tools/need.py" unzip cmark-gfm || exit ;;
+  *) "$source/tools/need.py" file dpkg-deb dpkg-parsechangelog \
        dpkg-architecture cmark-gfm || exit ;;
 esac
 root=$(mktemp -d) || exit 1

@@ -32,8 +32,8 @@ function(couplet_program_tests)
   else()
     # Run where they were built, or under the emulator of a cross build.
     if(CMAKE_CROSSCOMPILING AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
-      # need.sh names the emulator's package and skips, or fails in CI.
-      add_test(NAME programs COMMAND ${tools}/need.sh ${COUPLET_EMULATOR})
+      # need.py names the emulator's package and skips, or fails in CI.
+      add_test(NAME programs COMMAND ${tools}/need.py ${COUPLET_EMULATOR})
       set_tests_properties(programs PROPERTIES SKIP_RETURN_CODE 77)
       return()
     endif()

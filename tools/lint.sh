@@ -7,7 +7,7 @@ set -u
 [ $# -eq 1 ] || { echo "usage: lint.sh BUILD_DIR" >&2; exit 2; }
 build=$(cd "$1" && pwd) || exit 1
 cd "$(dirname "$0")/.." || exit 1
-tools/need.sh clang-format clang-tidy || exit
+tools/need.py clang-format clang-tidy || exit
 # clang-tidy takes each source's flags from the build: one that does not
 # compile some of them (the tests, the fuzzer) cannot lint them.
 unbuilt=""

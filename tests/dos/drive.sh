@@ -4,10 +4,10 @@
 # tree: makes WORK a work folder for the script MAKER (tools/lib/work-folder.sh)
 # holding c/, DOSBox's drive C:, with copies of FILE..., goes into WORK,
 # and sets work to its absolute path and dosbox to the runner of DOSBox.
-# Without dosbox it skips (77), or fails under CI, as need.sh says.
+# Without dosbox it skips (77), or fails under CI, as need.py says.
 # shellcheck disable=SC2154,SC2034 # source is the caller's, dosbox for it
 dos_drive() {
-  "$source/tools/need.sh" dosbox || exit
+  "$source/tools/need.py" dosbox || exit
   dosbox=$source/provers/dosbox.sh
   . "$source/tools/lib/work-folder.sh"
   work_folder "$1" "$2" 120 || exit 1

@@ -15,7 +15,7 @@ program=$1 name=$2 expected=$3 errto=$4 work=$5
 # Read after dos_drive has gone into WORK.
 case $expected in /*) ;; *) expected=$PWD/$expected ;; esac
 source=$(cd "$(dirname "$0")/../.." && pwd) || exit 1
-"$source/tools/need.sh" mformat mdir mcopy || exit
+"$source/tools/need.py" mformat mdir mcopy || exit
 . "$source/tests/dos/drive.sh"
 dos_drive "$work" output_faults.sh "$program" "$errto"
 program=$(basename "$program") errto=$(basename "$errto" .COM)
