@@ -107,3 +107,26 @@ def environment(**changes):
         else:
             env[key] = value
     return env
+
+
+def path_without(tool, folder):
+    """A PATH on which TOOL is not: FOLDER, made of links to every other
+    file of PATH's folders, the first of each name as PATH finds it."""
+    folder = pathlib.Path(folder)
+    folder.mkdir()
+    for entry in os.environ.get("PATH", "").split(":"):
+        place = pathlib.Path(entry or ".").absolute()
+        if not place.is_dir():
+            continue
+        for found in place.iterdir():
+            link = folder / found.name
+            if found.name != tool and not link.is_symlink():
+                link.symlink_to(found)
+    return str(folder)
+
+
+def stand_in(path, script):
+    """An executable file PATH that holds SCRIPT, a shell script."""
+    path = pathlib.Path(path)
+    path.write_text("#!/bin/sh\n" + script)
+    path.chmod(0o755)

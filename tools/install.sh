@@ -1,14 +1,15 @@
 #!/bin/sh
 # Usage: install.sh [-y] [base|here]
-# Installs with apt-get the Debian packages of tools/debian-packages.sh that are
-# not installed yet, after apt-get update; with base, only those without
-# which the build cannot configure and the tests cannot build; with here,
-# all but what only the other CPUs of cmake/cpus need (their compilers,
-# qemu-user, the provers that run under it). A package counts as
-# installed where one that is installed provides it. Run it as
+# Installs with apt-get the Debian packages of tools/debian-packages.py
+# that are not installed yet, after apt-get update; with base, only those
+# without which the build cannot configure and the tests cannot build;
+# with here, all but what only the other CPUs of cmake/cpus need (their
+# compilers, qemu-user, the provers that run under it). A package counts
+# as installed where one that is installed provides it. The lists are
+# Python's: python3, where it is missing, is installed first. Run it as
 # root (with sudo, or as root itself), from any folder; as another user it
 # only says what is missing. -y answers apt-get's question, as CI needs.
-set -u
+set -u -f
 usage() { echo "usage: install.sh [-y] [base|here]" >&2; exit 2; }
 yes="" which=""
 for word in "$@"; do
@@ -19,7 +20,34 @@ for word in "$@"; do
   esac
 done
 here=$(dirname "$0")
-packages=$("$here/debian-packages.sh" $which) || exit 1
+updated=""
+# install PACKAGE...: apt-get installs them, as root; as another user,
+# the line that says how.
+install() {
+  if [ "$(id -u)" -ne 0 ]; then
+    # sudo is advice only where there is one.
+    if command -v sudo >/dev/null 2>&1; then
+      echo "install: apt-get installs as root only: run sudo $0${words:+ $words}, or run it as root" >&2
+    else
+      echo "install: apt-get installs as root only: run $0${words:+ $words} as root" >&2
+    fi
+    exit 1
+  fi
+  # Another apt-get at work holds the lock: wait for it, within a bound.
+  lock="-o DPkg::Lock::Timeout=600"
+  # shellcheck disable=SC2086 # one word an option
+  [ -n "$updated" ] || apt-get $lock update || exit 1
+  updated=yes
+  # shellcheck disable=SC2086 # one word a package
+  DEBIAN_FRONTEND=noninteractive apt-get $lock install $yes --no-install-recommends \
+    "$@" || exit 1
+}
+words=$*
+if [ ! -x /usr/bin/python3 ]; then
+  echo "install: python3, which reads the lists"
+  install python3
+fi
+packages=$(/usr/bin/python3 "$here/debian-packages.py" $which) || exit 1
 # What the installed packages provide, such as libc6-dev-alpha-cross,
 # which libc6.1-dev-alpha-cross does, a name a line.
 provided=$(dpkg-query -W -f='${db:Status-Abbrev}|${Provides}\n' 2>/dev/null |
@@ -35,20 +63,6 @@ if [ -z "$missing" ]; then
   exit 0
 fi
 echo "install:$missing"
-if [ "$(id -u)" -ne 0 ]; then
-  # sudo is advice only where there is one.
-  if command -v sudo >/dev/null 2>&1; then
-    echo "install: apt-get installs as root only: run sudo $0${*:+ $*}, or run it as root" >&2
-  else
-    echo "install: apt-get installs as root only: run $0${*:+ $*} as root" >&2
-  fi
-  exit 1
-fi
-# Another apt-get at work holds the lock: wait for it, within a bound.
-lock="-o DPkg::Lock::Timeout=600"
-# shellcheck disable=SC2086 # one word an option
-apt-get $lock update || exit 1
 # shellcheck disable=SC2086 # one word a package
-DEBIAN_FRONTEND=noninteractive apt-get $lock install $yes --no-install-recommends \
-  $missing || exit 1
+install $missing
 echo "install: done"

@@ -109,3 +109,50 @@ def main(argv):
         return 0
     print(result[0])
     return result[1]
+
+
+KINDS = ("all", "provers", "tools", "base", "here")
+# Without these the build cannot configure and the tests cannot build.
+BASE = ("cmake", "ninja", "g++", "GTest")
+
+
+def to_install(kind="all"):
+    """The Debian packages that KIND needs, sorted, each once; a package
+    with a * (one of each version, named only in messages) is none.
+      provers  those of the prover table
+      tools    those of tools/tools, and the compilers of cmake/cpus
+      base     those of BASE
+      here     all but what only the other CPUs of cmake/cpus need (their
+               compilers, their emulators: the rows of tools/tools whose
+               tool is one of their qemu programs, and the provers run
+               under one of those); a package that a row of this
+               machine's needs too stays
+      all      provers and tools"""
+    import provers
+
+    tools = table.read(TOOLS)
+    cpus = table.read(provers.CPUS)
+    names = []
+    if kind in ("all", "provers"):
+        for row in provers.rows():
+            names += row.packages.split()
+    if kind in ("all", "tools"):
+        names += [row.package for row in tools] + [cpu.compiler for cpu in cpus]
+    if kind == "base":
+        names += [row.package for row in tools if row.tool in BASE]
+    if kind == "here":
+        native = provers.native_cpu()
+        emulators = [row.tool for row in tools
+                     if any(match(row.tool, cpu.qemu) is not None
+                            for cpu in cpus if cpu.arch != native)]
+
+        def emulated(word):
+            return any(match(pattern, word) is not None for pattern in emulators)
+
+        names += [row.package for row in tools if not emulated(row.tool)]
+        for row in provers.rows():
+            run = row.run.split()
+            if not run or not emulated(run[0]):
+                names += row.packages.split()
+        names += [cpu.compiler for cpu in cpus if cpu.arch == native]
+    return sorted({name for name in names if "*" not in name})
