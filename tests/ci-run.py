@@ -1,0 +1,190 @@
+#!/usr/bin/python3
+"""Usage: ci-run.py WORK
+
+.ci/run's driver (.ci/ci.py), its jobs side by side, in a tree of its own
+in the folder WORK (a path with a space): this .ci/ and tools/lib/ beside
+workflows of the tree's own, stand-ins for the install, the lint and the
+reproducibility check, and a cross CPU. In each case below,
+FIXTURE_FAILS names the workflow whose test fails, and FIXTURE_HANGS the
+one whose test hangs until the driver is sent a signal:
+- every job passes: status 0, a line for each, and none of a job's lines;
+- two workflows fail, one at a time or four: status 1, each named, with
+  the lines of its failing step, apart from the other's, and not those of
+  the steps that passed; the others still run, and pass;
+- test-clang fails: the lint, which waits for it, never runs, which fails
+  CI too;
+- a signal (INT, TERM, HUP) while a test hangs ends every job, the test
+  with them, and the driver with 130, 143 or 129.
+"""
+
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import time
+
+import cases
+
+import provers
+
+CASES = """
+# case         | fails    | hangs | jobs | status | passed
+pass           | -        | -     | 4    | 0      | test test-clang sanitize cross-{other} lint reproducible-{other}
+sanitize       | sanitize | -     | 4    | 1      | test test-clang cross-{other} lint reproducible-{other}
+sanitize-1     | sanitize | -     | 1    | 1      | test test-clang cross-{other} lint reproducible-{other}
+cross          | cross    | -     | 4    | 1      | test test-clang sanitize lint reproducible-{other}
+cross-1        | cross    | -     | 1    | 1      | test test-clang sanitize lint reproducible-{other}
+test-clang     | test-clang | -   | 4    | 1      | test sanitize cross-{other} reproducible-{other}
+int            | -        | test  | 4    | 130    | -
+term           | -        | test  | 4    | 143    | -
+hup            | -        | test  | 4    | 129    | -
+"""
+SIGNALS = {"int": signal.SIGINT, "term": signal.SIGTERM, "hup": signal.SIGHUP}
+FIXTURE = """cmake_minimum_required(VERSION 3.25)
+project(fixture NONE)
+enable_testing()
+add_test(NAME fine COMMAND sh -c "echo the fine test ran")
+if(FIXTURE_FAILS STREQUAL PRESET)
+  add_test(NAME broken COMMAND sh -c "echo the broken test of ${PRESET} fails; exit 1")
+endif()
+if(FIXTURE_HANGS STREQUAL PRESET)
+  add_test(NAME hangs COMMAND sh -c "echo $$ >'${CMAKE_SOURCE_DIR}/hangs.pid'; exec sleep 600")
+endif()
+"""
+PRESETS = ("test", "test-clang", "sanitize", "cross", "demo")
+REPRODUCIBLE = """def main(argv):
+    print("the reproducibility check ran")
+    return 0
+"""
+
+
+def presets_json():
+    configure = [{"name": "_base", "hidden": True, "generator": "Ninja",
+                  "binaryDir": "${sourceDir}/build/${presetName}",
+                  "cacheVariables": {"FIXTURE_FAILS": "$env{FIXTURE_FAILS}",
+                                     "FIXTURE_HANGS": "$env{FIXTURE_HANGS}"}}]
+    for name in PRESETS:
+        preset = {"name": name, "inherits": "_base", "cacheVariables": {"PRESET": name}}
+        if name == "cross":
+            preset["binaryDir"] = "${sourceDir}/build/cross-$env{COUPLET_CPU}"
+        configure.append(preset)
+    import json
+    return json.dumps({
+        "version": 6, "configurePresets": configure,
+        "buildPresets": [{"name": n, "configurePreset": n} for n in PRESETS],
+        "testPresets": [{"name": n, "configurePreset": n, "output": {"outputOnFailure": True}}
+                        for n in PRESETS],
+        "workflowPresets": [{"name": n, "steps": [{"type": t, "name": n}
+                                                  for t in ("configure", "build", "test")]}
+                            for n in PRESETS]}, indent=1)
+
+
+def alive(pid):
+    """Whether PID runs: one that has ended and waits to be reaped does not."""
+    try:
+        with open(f"/proc/{pid}/stat") as stat:
+            return stat.read().rsplit(")", 1)[1].split()[0] != "Z"
+    except OSError:
+        return False
+
+
+def main(argv):
+    if len(argv) != 1:
+        print("usage: ci-run.py WORK", file=sys.stderr)
+        return 2
+    cases.need("cmake", "ctest", "ninja", "dpkg")
+    work = cases.work(argv[0])
+    fail = cases.Failures("ci-run")
+    tree = work / "the tree"
+    (tree / "tools").mkdir(parents=True)
+    (tree / "cmake").mkdir()
+    shutil.copytree(cases.SOURCE / ".ci", tree / ".ci",
+                    ignore=shutil.ignore_patterns("__pycache__"))
+    shutil.copytree(cases.TOOLS / "lib", tree / "tools" / "lib",
+                    ignore=shutil.ignore_patterns("__pycache__"))
+    cases.stand_in(tree / "tools" / "install.sh", 'echo "install: every package is installed"\n')
+    cases.stand_in(tree / "tools" / "lint.sh", 'echo "the lint ran"\n')
+    (tree / ".ci" / "reproducible.py").write_text(REPRODUCIBLE)
+    native = provers.native_cpu()
+    other = "riscv64" if native == "arm64" else "arm64"
+    (tree / "cmake" / "cpus").write_text(
+        f"# arch | qemu | compiler | links\n{native} | qemu | g++ | -\n{other} | qemu | g++ | -\n")
+    (tree / "CMakeLists.txt").write_text(FIXTURE)
+    (tree / "CMakePresets.json").write_text(presets_json())
+    pid_file = tree / "hangs.pid"
+    for case in cases.cases(CASES, "ci-run.py"):
+        shutil.rmtree(tree / "build", ignore_errors=True)
+        pid_file.unlink(missing_ok=True)
+        env = cases.environment(CI="true", CI_JOBS=case.jobs,
+                                FIXTURE_FAILS="" if case.fails == "-" else case.fails,
+                                FIXTURE_HANGS="" if case.hangs == "-" else case.hangs)
+        run = subprocess.Popen(["sh", str(tree / ".ci" / "run")], stdin=subprocess.DEVNULL,
+                               stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
+                               env=env, start_new_session=True)
+        if case.case in SIGNALS:
+            for _ in range(600):
+                if pid_file.exists() and pid_file.read_text().strip():
+                    break
+                time.sleep(0.1)
+            else:
+                fail(f"{case.case}: the test that hangs never started")
+            run.send_signal(SIGNALS[case.case])
+        try:
+            out, _ = run.communicate(timeout=60 if case.case in SIGNALS else 300)
+        except subprocess.TimeoutExpired:
+            os.killpg(run.pid, signal.SIGKILL)
+            out, _ = run.communicate()
+            fail(f"{case.case}: .ci/run did not end: {out}")
+            continue
+        status = run.returncode
+        if status != int(case.status):
+            fail(f"{case.case}: status {status}, not {case.status}: {out}")
+        if case.case in SIGNALS:
+            pid = pid_file.read_text().strip() if pid_file.exists() else ""
+            if pid and alive(int(pid)):
+                fail(f"{case.case}: the test that hangs, {pid}, still runs")
+                os.kill(int(pid), signal.SIGKILL)
+            name = signal.Signals(SIGNALS[case.case]).name
+            if f"ci: interrupted ({name})" not in out:
+                fail(f"{case.case}: not said that it was interrupted: {out}")
+            continue
+        passed = case.passed.format(other=other).split()
+        for name in passed:
+            if not re.search(rf"^ci: passed: {re.escape(name)}, [0-9.]+ s$", out, re.M):
+                fail(f"{case.case}: {name} passed without a line that says so: {out}")
+        all_jobs = 6
+        if f"ci: {len(passed)} passed, {all_jobs - len(passed)} failed" not in out:
+            fail(f"{case.case}: not {len(passed)} passed, {all_jobs - len(passed)} failed: {out}")
+        if re.search(r"^ci: [a-z]+: demo,", out, re.M):
+            fail(f"{case.case}: the demo, which CI leaves out, ran: {out}")
+        if "the fine test ran" in out:
+            fail(f"{case.case}: a job that passed showed its lines: {out}")
+        if case.fails in ("sanitize", "cross"):
+            name = case.fails if case.fails != "cross" else f"cross-{other}"
+            block = re.search(rf"^ci: failed: {re.escape(name)}, after .*?"
+                              rf"^ci: failed: {re.escape(name)} \(above\)$", out, re.M | re.S)
+            if not block:
+                fail(f"{case.case}: {name} failed without its lines: {out}")
+                continue
+            lines = block.group(0).splitlines()
+            for want in (f"the broken test of {case.fails} fails",
+                         f"step 3 of 3, test preset \"{case.fails}\"",
+                         f"workflow.py: failed: workflow \"{case.fails}\""):
+                if want not in block.group(0):
+                    fail(f"{case.case}: the lines of its failing step have no \"{want}\"")
+            if re.search(r"step [12] of 3", block.group(0)):
+                fail(f"{case.case}: the lines of the steps that passed are shown too")
+            if any(not line.startswith("  | ") for line in lines[1:-1]):
+                fail(f"{case.case}: its lines are mixed with others: {out}")
+        if case.fails == "test-clang":
+            if ("ci: lint: never ran, as test-clang failed" not in out
+                    or (tree / "build" / "ci" / "lint.log").exists()):
+                fail(f"{case.case}: the lint, which waits for test-clang, is not named as never "
+                     f"run: {out}")
+    fail.end(".ci/run runs its jobs side by side, fails with each failing one's step and "
+             "lines, and ends them all on a signal")
+
+
+sys.exit(main(sys.argv[1:]))
