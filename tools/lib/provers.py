@@ -20,6 +20,7 @@ import pathlib
 import re
 import shutil
 import subprocess
+import sys
 
 import table
 
@@ -140,3 +141,24 @@ def for_cpu(row, cpu, type_, dpkg_dev):
         # A field that ended in one that is empty ends where its words do.
         fields[column] = value.strip()
     return table.Row(fields, row.table_file, row.table_line)
+
+
+def main(argv):
+    """provers.py TABLE [NAME]: prints the rows of TABLE, or NAME's, a row a
+    line, its fields joined by |; a table that breaks a rule is said on
+    standard error, status 1."""
+    if len(argv) not in (1, 2):
+        print("usage: provers.py TABLE [NAME]", file=sys.stderr)
+        return 2
+    try:
+        made = rows(argv[0], argv[1] if len(argv) == 2 else None)
+    except table.TableError as error:
+        print(error, file=sys.stderr)
+        return 1
+    for row in made:
+        print("|".join(row.fields.values()))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
