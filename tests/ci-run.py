@@ -8,6 +8,8 @@ reproducibility check, and a cross CPU. In each case below,
 FIXTURE_FAILS names the workflow whose test fails, and FIXTURE_HANGS the
 one whose test hangs until the driver is sent a signal:
 - every job passes: status 0, a line for each, and none of a job's lines;
+  those that run every test (test, test-clang, sanitize) one at a time,
+  each holding a lock that the others' tests would find taken;
 - two workflows fail, one at a time or four: status 1, each named, with
   the lines of its failing step, apart from the other's, and not those of
   the steps that passed; the others still run, and pass;
@@ -48,6 +50,10 @@ enable_testing()
 add_test(NAME fine COMMAND sh -c "echo the fine test ran")
 if(FIXTURE_FAILS STREQUAL PRESET)
   add_test(NAME broken COMMAND sh -c "echo the broken test of ${PRESET} fails; exit 1")
+endif()
+# Those that run every test run one at a time: each holds a lock a while.
+if(DEFINED ENV{FIXTURE_ALONE} AND PRESET MATCHES "^(test|test-clang|sanitize)$")
+  add_test(NAME alone COMMAND flock -n "${CMAKE_SOURCE_DIR}/alone.lock" sleep 1)
 endif()
 if(FIXTURE_HANGS STREQUAL PRESET)
   add_test(NAME hangs COMMAND sh -c "echo $$ >'${CMAKE_SOURCE_DIR}/hangs.pid'; exec sleep 600")
@@ -118,6 +124,7 @@ def main(argv):
         shutil.rmtree(tree / "build", ignore_errors=True)
         pid_file.unlink(missing_ok=True)
         env = cases.environment(CI="true", CI_JOBS=case.jobs,
+                                FIXTURE_ALONE="yes" if case.case == "pass" else None,
                                 FIXTURE_FAILS="" if case.fails == "-" else case.fails,
                                 FIXTURE_HANGS="" if case.hangs == "-" else case.hangs)
         run = subprocess.Popen(["sh", str(tree / ".ci" / "run")], stdin=subprocess.DEVNULL,

@@ -4,7 +4,8 @@
 The two readers of a table, tools/lib/table.py and configure's
 (couplet_table of cmake/table.cmake), on TABLE: each reads every row, with
 as many fields as the table's header names, alike; and each refuses a
-copy that breaks a rule of the cases below, in the same words, naming the
+copy that breaks a rule of the cases below (a row a field short, over,
+a second of a name, no header), in the same words, naming the
 copy, the line and the row. A * in a field is a character, never the
 names of files, which the copies' folder WORK holds.
 """
@@ -17,12 +18,13 @@ import cases
 import table
 
 # How the copy's first row is changed; {row} is that row, {first} its
-# first field, {line} its line in the copy.
+# first field, {first_line} its line, {bar} a |.
 CASES = """
 # case   | says
 short    | not {fields} fields: {row}
 over     | not {fields} fields: {row}
 twice    | a second row of {first} (the first is line {first_line}): {row}
+headless | no header line (a comment that names the columns, separated by {bar}) right before the first row
 """
 READ = """include("${source}/cmake/table.cmake")
 couplet_table("${file}" rows)
@@ -81,16 +83,21 @@ def main(argv):
     row = lines[at]
     fields = len(rows[0].fields)
     first = next(iter(rows[0].fields.values()))
-    changed = {"short": row.rsplit("|", 1)[0], "over": row + " | more", "twice": row}
+    changed = {"short": row.rsplit("|", 1)[0], "over": row + " | more", "twice": row,
+               "headless": row}
     for case in cases.cases(CASES, "table-rows.py"):
         copy = work / f"{case.case}.table"
         broken = lines[:at + 1] + [changed[case.case]] + lines[at + 1:]
-        if case.case != "twice":
+        if case.case == "headless":
+            # The header's line is a comment of no columns.
+            broken = lines[:at - 1] + ["#"] + lines[at:]
+        elif case.case != "twice":
             broken = lines[:at] + [changed[case.case]] + lines[at + 1:]
         copy.write_text("\n".join(broken) + "\n")
         line = at + 2 if case.case == "twice" else at + 1
         says = f"{copy}:{line}: " + case.says.format(fields=fields, row=changed[case.case],
-                                                      first=first, first_line=at + 1)
+                                                      first=first, first_line=at + 1,
+                                                      bar="|")
         try:
             table.read(copy)
             fail(f"{case.case}: table.py read {copy}")
@@ -101,7 +108,7 @@ def main(argv):
         if status == 0 or cases.one_line(says) not in cases.one_line(said):
             fail(f"{case.case}: configure said (status {status}) \"{said}\", not \"{says}\"")
     fail.end(f"both readers read {given} alike, and refuse a row a field short, over, or "
-             "a second of a name")
+             "a second of a name, and a table without its header")
 
 
 sys.exit(main(sys.argv[1:]))
