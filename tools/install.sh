@@ -9,7 +9,7 @@
 # Python's: python3, where it is missing, is installed first. Run it as
 # root (with sudo, or as root itself), from any folder; as another user it
 # only says what is missing. -y answers apt-get's question, as CI needs.
-set -u -f
+set -u
 usage() { echo "usage: install.sh [-y] [base|here]" >&2; exit 2; }
 yes="" which=""
 for word in "$@"; do
