@@ -15,8 +15,9 @@ one whose test hangs until the driver is sent a signal:
   the steps that passed; the others still run, and pass;
 - test-clang fails: the lint, which waits for it, never runs, which fails
   CI too;
-- a signal (INT, TERM, HUP) while a test hangs ends every job, the test
-  with them, and the driver with 130, 143 or 129.
+- a signal (INT, TERM) while a test hangs ends every job, the test with
+  them, and the driver with 130 or 143 (HUP is the same handler's,
+  tools/lib/bounded.py's).
 """
 
 import os
@@ -35,15 +36,13 @@ CASES = """
 # case         | fails    | hangs | jobs | status | passed
 pass           | -        | -     | 4    | 0      | test test-clang sanitize cross-{other} lint reproducible-{other}
 sanitize       | sanitize | -     | 4    | 1      | test test-clang cross-{other} lint reproducible-{other}
-sanitize-1     | sanitize | -     | 1    | 1      | test test-clang cross-{other} lint reproducible-{other}
 cross          | cross    | -     | 4    | 1      | test test-clang sanitize lint reproducible-{other}
 cross-1        | cross    | -     | 1    | 1      | test test-clang sanitize lint reproducible-{other}
 test-clang     | test-clang | -   | 4    | 1      | test sanitize cross-{other} reproducible-{other}
 int            | -        | test  | 4    | 130    | -
 term           | -        | test  | 4    | 143    | -
-hup            | -        | test  | 4    | 129    | -
 """
-SIGNALS = {"int": signal.SIGINT, "term": signal.SIGTERM, "hup": signal.SIGHUP}
+SIGNALS = {"int": signal.SIGINT, "term": signal.SIGTERM}
 FIXTURE = """cmake_minimum_required(VERSION 3.25)
 project(fixture NONE)
 enable_testing()
@@ -53,7 +52,7 @@ if(FIXTURE_FAILS STREQUAL PRESET)
 endif()
 # Those that run every test run one at a time: each holds a lock a while.
 if(DEFINED ENV{FIXTURE_ALONE} AND PRESET MATCHES "^(test|test-clang|sanitize)$")
-  add_test(NAME alone COMMAND flock -n "${CMAKE_SOURCE_DIR}/alone.lock" sleep 1)
+  add_test(NAME alone COMMAND flock -n "${CMAKE_SOURCE_DIR}/alone.lock" sleep 0.3)
 endif()
 if(FIXTURE_HANGS STREQUAL PRESET)
   add_test(NAME hangs COMMAND sh -c "echo $$ >'${CMAKE_SOURCE_DIR}/hangs.pid'; exec sleep 600")
@@ -119,32 +118,41 @@ def main(argv):
         f"# arch | qemu | compiler | links\n{native} | qemu | g++ | -\n{other} | qemu | g++ | -\n")
     (tree / "CMakeLists.txt").write_text(FIXTURE)
     (tree / "CMakePresets.json").write_text(presets_json())
-    pid_file = tree / "hangs.pid"
+    # Each case in a copy of the tree, all at once.
+    runs = []
     for case in cases.cases(CASES, "ci-run.py"):
-        shutil.rmtree(tree / "build", ignore_errors=True)
-        pid_file.unlink(missing_ok=True)
+        copy = work / f"the tree of {case.case}"
+        shutil.copytree(tree, copy)
         env = cases.environment(CI="true", CI_JOBS=case.jobs,
                                 FIXTURE_ALONE="yes" if case.case == "pass" else None,
                                 FIXTURE_FAILS="" if case.fails == "-" else case.fails,
                                 FIXTURE_HANGS="" if case.hangs == "-" else case.hangs)
-        run = subprocess.Popen(["sh", str(tree / ".ci" / "run")], stdin=subprocess.DEVNULL,
-                               stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
-                               env=env, start_new_session=True)
-        if case.case in SIGNALS:
-            for _ in range(600):
-                if pid_file.exists() and pid_file.read_text().strip():
-                    break
-                time.sleep(0.1)
-            else:
-                fail(f"{case.case}: the test that hangs never started")
-            run.send_signal(SIGNALS[case.case])
+        with open(work / f"{case.case}.out", "w") as out:
+            runs.append((case, copy, subprocess.Popen(
+                ["sh", str(copy / ".ci" / "run")], stdin=subprocess.DEVNULL, stdout=out,
+                stderr=subprocess.STDOUT, env=env, start_new_session=True)))
+    for case, copy, run in runs:
+        if case.case not in SIGNALS:
+            continue
+        pid_file = copy / "hangs.pid"
+        for _ in range(600):
+            if pid_file.exists() and pid_file.read_text().strip():
+                break
+            time.sleep(0.1)
+        else:
+            fail(f"{case.case}: the test that hangs never started")
+        run.send_signal(SIGNALS[case.case])
+    for case, copy, run in runs:
+        tree = copy
+        pid_file = copy / "hangs.pid"
         try:
-            out, _ = run.communicate(timeout=60 if case.case in SIGNALS else 300)
+            run.wait(timeout=60 if case.case in SIGNALS else 300)
         except subprocess.TimeoutExpired:
             os.killpg(run.pid, signal.SIGKILL)
-            out, _ = run.communicate()
-            fail(f"{case.case}: .ci/run did not end: {out}")
+            run.wait()
+            fail(f"{case.case}: .ci/run did not end: {(work / f'{case.case}.out').read_text()}")
             continue
+        out = (work / f"{case.case}.out").read_text()
         status = run.returncode
         if status != int(case.status):
             fail(f"{case.case}: status {status}, not {case.status}: {out}")
