@@ -49,13 +49,13 @@ def cases(text, name):
     return table.parse(text, name)
 
 
-def need(*tools):
+def need(*tools, failures=None):
     """Ends the test as a skip (or with CI=true a failure) where a TOOL is
-    not there."""
+    not there; as a failure where FAILURES, of what ran before, has any."""
     missing = packages.need(*tools)
     if missing:
         print(missing[0])
-        sys.exit(missing[1])
+        sys.exit(1 if failures and failures.count else missing[1])
 
 
 def run(argv, **options):

@@ -99,7 +99,7 @@ def main(argv):
     if len(argv) != 1:
         print("usage: ci-run.py WORK", file=sys.stderr)
         return 2
-    cases.need("cmake", "ctest", "ninja", "dpkg")
+    cases.need("cmake", "ctest", "ninja", "dpkg", "flock")
     work = cases.work(argv[0])
     fail = cases.Failures("ci-run")
     tree = work / "the tree"

@@ -87,7 +87,7 @@ def main(argv):
             "root, for the runs with a stand-in debootstrap,")
         print(line)
         return status
-    cases.need("unshare", "chroot", "git")
+    cases.need("unshare", "chroot", "git", failures=fail)
     (work / "bin").mkdir()
     cases.stand_in(work / "bin" / "debootstrap", DEBOOTSTRAP)
     env = cases.environment(PATH=f"{work / 'bin'}:{os.environ['PATH']}")

@@ -76,7 +76,13 @@ def main(argv):
                  f"{done.returncode}, \"{done.stdout.strip()}\", not {status}, \"{says}\"")
 
     # python3 hidden: a file that cannot run in its place.
-    cases.need("bwrap")
+    cases.need("bwrap", failures=fail)
+    if cases.run(["bwrap", "--dev-bind", "/", "/", "true"]).returncode != 0:
+        if fail.count:
+            return 1
+        print("skipped: bwrap cannot make a mount namespace here (user namespaces off?), "
+              "which the case without python3 needs")
+        return 77
     hidden = ["bwrap", "--dev-bind", "/", "/", "--ro-bind", "/dev/null",
               os.path.realpath("/usr/bin/python3"),
               "sh", str(INSTALL)]

@@ -104,7 +104,7 @@ def main(argv):
                 fail(f"refused the presets that include a file without saying so: {error}")
 
     # The reproducibility check on a checkout of its own.
-    cases.need("git", "cmake", "cpack")
+    cases.need("git", "cmake", "cpack", failures=fail)
     source = work / "source"
     source.mkdir()
     (source / "CMakeLists.txt").write_text(FIXTURE)
