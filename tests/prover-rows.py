@@ -3,9 +3,10 @@
 
 A prover row is checked by one rule, whoever reads it: each row of the
 cases below, in a prover table of its own in the folder WORK, is refused
-by the build's reading (cmake/loops.cmake) and by tools/lib/provers.py,
-the checker's, in the same words, naming the table and the line; the
-real provers/provers gives both the same provers, in the same order.
+by the build's reading (cmake/loops.cmake) and by tools/lib/provers.py
+in the same words, naming the table and the line, and a row of no
+language or comparison by the checker as its error; the real
+provers/provers gives both readers the same provers, in the same order.
 """
 
 import sys
@@ -42,6 +43,8 @@ def main(argv):
     loops = cases.SOURCE / "cmake" / "loops.cmake"
     cpus = provers.cross_cpus()
     other = cpus[0].arch
+    checker = next(path for path in (cases.TOOLS / "close-loop.py", cases.TOOLS / "close-loop.sh")
+                   if path.exists())
     for case in cases.cases(CASES, "prover-rows.py"):
         path = work / f"{case.case}.table"
         row = (f"{case.name} | {case.language} | coreutils | - | {case.compile} | "
@@ -60,6 +63,16 @@ def main(argv):
         except provers.table.TableError as error:
             if str(error) != says:
                 fail(f"{case.case}: provers.py said \"{error}\", not \"{says}\"")
+        if case.case in ("language", "compare"):
+            # The checker refuses the row too, as its error.
+            text = str(cases.SOURCE / "texts" / "self.c")
+            done = cases.run([str(checker), case.name, text, text, str(work / "check")],
+                             env=cases.environment(PROVER_TABLE=str(path)))
+            if (done.returncode != 1 or "error: " not in done.stdout
+                    or "the language is c or pascal, the comparison exact or lf"
+                    not in done.stdout):
+                fail(f"{case.case}: the checker gave {done.returncode}, not 1 with its error: "
+                     f"{done.stdout}")
         done = cases.cmake_script(loops, f"prover_table={path}")
         if done.returncode == 0:
             fail(f"{case.case}: the build took the row: {row.strip()}")
