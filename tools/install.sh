@@ -8,6 +8,8 @@
 # installed where one that is installed provides it. Run it as
 # root (with sudo, or as root itself), from any folder; as another user it
 # only says what is missing. -y answers apt-get's question, as CI needs.
+# But for base, it also installs the browser test's tools with npm, at the
+# versions of tools/browser/package-lock.json, into /usr/local/lib/couplet.
 set -u
 usage() { echo "usage: install.sh [-y] [base|here]" >&2; exit 2; }
 yes="" which=""
@@ -30,11 +32,15 @@ for package in $packages; do
     printf '%s\n' "$provided" | grep -qxF "$package" ||
     missing="$missing $package"
 done
-if [ -z "$missing" ]; then
+browser=/usr/local/lib/couplet/browser
+[ "$which" = base ] ||
+  cmp -s "$here/browser/package-lock.json" "$browser/installed.json" ||
+  npm=yes
+if [ -z "$missing" ] && [ -z "${npm:-}" ]; then
   echo "install: every package is installed"
   exit 0
 fi
-echo "install:$missing"
+echo "install:$missing${npm:+ (npm) $browser}"
 if [ "$(id -u)" -ne 0 ]; then
   # sudo is advice only where there is one.
   if command -v sudo >/dev/null 2>&1; then
@@ -44,11 +50,19 @@ if [ "$(id -u)" -ne 0 ]; then
   fi
   exit 1
 fi
-# Another apt-get at work holds the lock: wait for it, within a bound.
-lock="-o DPkg::Lock::Timeout=600"
-# shellcheck disable=SC2086 # one word an option
-apt-get $lock update || exit 1
-# shellcheck disable=SC2086 # one word a package
-DEBIAN_FRONTEND=noninteractive apt-get $lock install $yes --no-install-recommends \
-  $missing || exit 1
+if [ -n "$missing" ]; then
+  # Another apt-get at work holds the lock: wait for it, within a bound.
+  lock="-o DPkg::Lock::Timeout=600"
+  # shellcheck disable=SC2086 # one word an option
+  apt-get $lock update || exit 1
+  # shellcheck disable=SC2086 # one word a package
+  DEBIAN_FRONTEND=noninteractive apt-get $lock install $yes --no-install-recommends \
+    $missing || exit 1
+fi
+if [ -n "${npm:-}" ]; then
+  mkdir -p "$browser" &&
+    cp "$here/browser/package.json" "$here/browser/package-lock.json" "$browser" &&
+    npm ci --prefix "$browser" --no-audit --no-fund --ignore-scripts &&
+    cp "$here/browser/package-lock.json" "$browser/installed.json" || exit 1
+fi
 echo "install: done"
