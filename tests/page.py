@@ -270,7 +270,7 @@ def check_marks(driver, table, failures):
         failures.append(f"pointing at {pointed} marks {' '.join(sorted(near))},"
                         f" not {pointed} {adds}")
     act.move_to_element(driver.find_element(By.TAG_NAME, "h1")).perform()
-    if ids(driver, ".near, .near-hit"):
+    if ids(driver, ".near, .near-hit, .near-in"):
         failures.append(f"the pointer's marks stay when it leaves {pointed}")
     if ids(driver, ".on, .hit, .kept") != before:
         failures.append(f"the marks of the kept {kept} go with the pointer")
@@ -307,7 +307,8 @@ def check_bytes(driver, table, failures):
         driver.execute_script("arguments[0].scrollIntoView({block: 'center'})",
                               byte)
         act.move_to_element(byte).perform()
-        got = {m for m in ids(driver, ".near, .near-hit") if "@" not in m}
+        got = {m for m in ids(driver, ".near, .near-hit, .near-in")
+               if "@" not in m}
         if got != set(origin.split()):
             failures.append(f"pointing at byte {at} of {line} marks"
                             f" {' '.join(sorted(got))}, not {origin}")
@@ -388,8 +389,10 @@ def axe(driver, script, where, failures):
     driver.execute_script(script)
     violations = driver.execute_async_script("""
         const done = arguments[0];
-        axe.run(document, {runOnly: {type: 'tag', values: ['wcag2a',
-            'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa']}})
+        // Its style sheets as the page has them: preloaded anew, by a
+        // request that file:// refuses, they would be an error of the page.
+        axe.run(document, {preload: false, runOnly: {type: 'tag',
+            values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa']}})
           .then(r => done(r.violations.map(v => [v.id, v.nodes.length,
                 v.nodes[0].target.join(' ')])),
                 e => done([['axe-core failed', 0, String(e)]]));""")
@@ -478,15 +481,24 @@ def check(page, text, table, shot, script, work):
         driver.set_script_timeout(60)
         start(driver, url)
         check_links(driver, page, text, table, failures)
-        check_marks(driver, table, failures)
-        check_views(driver, table, failures)
-        check_bytes(driver, table, failures)
+        # A case that the page makes impossible (a line under another
+        # element cannot be clicked, say) fails, and the next is tried.
+        for case in (lambda: check_marks(driver, table, failures),
+                     lambda: check_views(driver, table, failures),
+                     lambda: check_bytes(driver, table, failures),
+                     lambda: check_address(driver, url, table, failures),
+                     lambda: check_keys(driver, url, failures),
+                     lambda: check_usable(driver, url, table, script,
+                                          failures)):
+            try:
+                case()
+            except WebDriverException as error:
+                failures.append("the page cannot be used so: "
+                                + error.msg.splitlines()[0])
+                start(driver, url)
         errors = [e["message"] for e in driver.get_log("browser")
                   if e["level"] == "SEVERE"]
         failures += [f"the page's script: {e}" for e in errors]
-        check_address(driver, url, table, failures)
-        check_keys(driver, url, failures)
-        check_usable(driver, url, table, script, failures)
         start(driver, url)
         driver.save_screenshot(shot)
         # Text is dark: a page that shows its text has a share of dark

@@ -45,12 +45,13 @@
     return marks.filter(([m]) => m);
   };
 
-  // A layer of marks: the kept one, and the pointer's.
-  const layer = (line, char) => {
+  // A layer of marks: the kept one, and the pointer's. A character pointed
+  // at marks its origin as CHAR, a line the characters of its as IN.
+  const layer = (line, char, inLine) => {
     let marked = [];
     return {
       show(el) {
-        for (const [m] of marked) m.classList.remove(line, char);
+        for (const [m] of marked) m.classList.remove(line, char, inLine);
         marked = [];
         if (!el) return;
         // A character marks its own origin alone, not the lines it is in.
@@ -58,14 +59,14 @@
         const marks = marksOf(el).filter(([, what]) =>
           own === "line" || what !== "line");
         for (const [m, what] of [[el, own], ...marks]) {
-          m.classList.add(what === "char" ? char : line);
+          m.classList.add(what !== "char" ? line : own === "char" ? char : inLine);
           marked.push([m]);
         }
       },
     };
   };
-  const keptMarks = layer("on", "hit");
-  const nearMarks = layer("near", "near-hit");
+  const keptMarks = layer("on", "hit", "hit");
+  const nearMarks = layer("near", "near-hit", "near-in");
 
   // The note beside the pointer: the template character that wrote a byte,
   // what it writes, and what a literal's byte quotes.
