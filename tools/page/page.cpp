@@ -216,7 +216,7 @@ std::optional<std::string> page(const program& pr,
   for (const header_link& l : links) {
     html += "<li><a href=\"";
     add_attribute(html, l.address);
-    html += l.text == pr.name ? "\" aria-current=\"page\">" : "\">";
+    html += l.text == pr.name ? R"(" aria-current="page">)" : "\">";
     add_attribute(html, l.text);
     html += "</a></li>\n";
   }
