@@ -126,9 +126,13 @@ unix_documents() {
   for page in "$man"/*.6.gz; do
     gzip -dc "$page" | grep -q "couplet $version" ||
       fail "${page#"$root"} does not carry version $version"
-    # FILES names a file of the install: the program's web page.
+    # FILES names a file of the install, the program's web page, from the
+    # prefix the build had (a .tar.gz unpacks where its user says).
     file=$(gzip -dc "$page" | sed -n '/^\.SH FILES$/{n;n;s/^\.I //p;}' | sed 's/\\-/-/g')
-    [ -n "$file" ] && [ -f "$root$file" ] ||
+    case $file in
+      */share/doc/couplet/?*) [ -f "$doc/${file#*/share/doc/couplet/}" ] ;;
+      *) false ;;
+    esac ||
       fail "${page#"$root"}: FILES names ${file:-nothing}, not a file of the install"
   done
 
