@@ -223,10 +223,10 @@ std::optional<std::string> page(const program& pr,
   html += "</ul></nav>\n";
   html += "<h1>How <code>" + name + "</code> writes <code>" + text_file +
           "</code></h1>\n";
-  html += "<p>On the left, the text that <code>" + name +
+  html += "<p>The text that <code>" + name +
           "</code> writes: " + std::to_string(pr.text.size()) +
-          " bytes, each line ended by CR LF, the last by none. On the right, "
-          "its table <code>";
+          " bytes, each line ended by CR LF, the last by none. Beside it, or "
+          "below it in a narrow window, its table <code>";
   html += own;
   html += "</code>";
   if (pr.tables.size() > 1) html += " and the other tables its text lists";
