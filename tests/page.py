@@ -366,11 +366,14 @@ def check_keys(driver, page, failures):
             if active() == lines[0]:
                 break
             press(Keys.TAB)
-        reached = []
-        for n in range(len(lines)):
-            reached.append(active())
-            if n + 1 < len(lines):
-                press(Keys.ARROW_DOWN)
+        # Every line that the focus comes to, the keys pressed in one go.
+        driver.execute_script("""
+            if (!window.reached)
+              document.addEventListener('focusin',
+                                        e => window.reached.push(e.target.id));
+            window.reached = [document.activeElement.id];""")
+        press(Keys.ARROW_DOWN * (len(lines) - 1))
+        reached = driver.execute_script("return window.reached")
         if reached != lines:
             missed = [k for k in lines if k not in reached]
             failures.append(f"the keys do not reach {' '.join(missed[:5])}"
