@@ -6,9 +6,11 @@
 // links are what the program's own scan records, run here with room for
 // them; the text it makes must be the one the program writes.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -325,29 +327,52 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  // Where FILE was there before, it is the user's (a device, say): a
-  // failed write leaves it; only a file this made is removed.
+  // A page that was there stays whole until the new one is: the new one is
+  // written beside it and renamed over it. What is no file (a device, a
+  // pipe) is written into, and left as it is when that fails.
   const char* file = argv[2];
-  bool made = true;
-  int fd = ::open(file, O_WRONLY | O_CREAT | O_EXCL, 0666);
-  if (fd < 0 && errno == EEXIST) {
-    made = false;
-    fd = ::open(file, O_WRONLY | O_TRUNC);
+  char resolved[PATH_MAX];
+  const char* target = ::realpath(file, resolved) ? resolved : file;
+  struct stat there {};
+  if (::stat(target, &there) == 0 && !S_ISREG(there.st_mode)) {
+    const int fd = ::open(target, O_WRONLY | O_TRUNC);
+    std::FILE* f = fd < 0 ? nullptr : ::fdopen(fd, "wb");
+    if (f == nullptr) {
+      const int status = fail("cannot write", file);
+      if (fd >= 0) ::close(fd);
+      return status;
+    }
+    const bool written = std::fwrite(made_page->data(), 1, made_page->size(),
+                                     f) == made_page->size();
+    const int saved = errno;
+    if (std::fclose(f) != 0 || !written) {
+      if (!written) errno = saved;
+      return fail("cannot write", file);
+    }
+    return 0;
   }
-  std::FILE* f = fd < 0 ? nullptr : ::fdopen(fd, "wb");
+  std::string beside = std::string{target} + ".XXXXXX";
+  const int fd = ::mkstemp(beside.data());
+  if (fd < 0) return fail("cannot write", file);
+  // The mode a new file gets, or the one the old page had.
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  const mode_t mode = there.st_mode != 0 ? there.st_mode & 07777 : 0666 & ~mask;
+  std::FILE* f = ::fchmod(fd, mode) == 0 ? ::fdopen(fd, "wb") : nullptr;
   if (f == nullptr) {
     const int status = fail("cannot write", file);
-    if (fd >= 0) ::close(fd);
-    if (fd >= 0 && made) std::remove(file);
+    ::close(fd);
+    ::unlink(beside.c_str());
     return status;
   }
   const bool written = std::fwrite(made_page->data(), 1, made_page->size(),
                                    f) == made_page->size();
   const int saved = errno;
-  if (std::fclose(f) != 0 || !written) {
+  if (std::fclose(f) != 0 || !written ||
+      ::rename(beside.c_str(), target) != 0) {
     if (!written) errno = saved;
     const int status = fail("cannot write", file);
-    if (made) std::remove(file);
+    ::unlink(beside.c_str());
     return status;
   }
   return 0;
