@@ -60,7 +60,8 @@ tr -s ' \n' '  ' <"$work/text.log" |
   { cat "$work/text.log"; fail "text.mirror did not say to check its text in"; }
 
 cp "$build/tests/mirror.c" "$src/texts/mirror.c" || exit 1
-cmake --build "$build" --target mirror >>"$work/build.log" 2>&1 ||
+# Its web page too, which its manual page names.
+cmake --build "$build" --target mirror pages >>"$work/build.log" 2>&1 ||
   { tail -n 30 "$work/build.log"; fail "the build failed once the text was in"; }
 tests >"$work/tests" || exit 1
 for test in text.mirror output_faults.mirror man_facts.mirror loop.mirror.gcc; do

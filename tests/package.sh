@@ -126,6 +126,14 @@ unix_documents() {
   for page in "$man"/*.6.gz; do
     gzip -dc "$page" | grep -q "couplet $version" ||
       fail "${page#"$root"} does not carry version $version"
+    # FILES names a file of the install, the program's web page, from the
+    # prefix the build had (a .tar.gz unpacks where its user says).
+    file=$(gzip -dc "$page" | sed -n '/^\.SH FILES$/{n;n;s/^\.I //p;}' | sed 's/\\-/-/g')
+    case $file in
+      */share/doc/couplet/?*) [ -f "$doc/${file#*/share/doc/couplet/}" ] ;;
+      *) false ;;
+    esac ||
+      fail "${page#"$root"}: FILES names ${file:-nothing}, not a file of the install"
   done
 
   # The changelog in Debian's form, its newest entry this version, signed by
@@ -167,9 +175,17 @@ zip_documents() {
   dos_text "$doc/LICENSE.TXT"
   tr -d '\r' <"$doc/LICENSE.TXT" | cmp -s - "$source/LICENSE" ||
     fail "DOC/COUPLET/LICENSE.TXT is not LICENSE"
-  # One page a program, each with the version at its foot.
+  # One page a program, each with the version at its foot, and the web
+  # page that its FILES names there.
   [ "$(grep -c "^couplet $version " "$doc/COUPLET.TXT")" -eq $# ] ||
     fail "DOC/COUPLET/COUPLET.TXT does not hold $# pages of version $version"
+  files=$(tr -d '\r' <"$doc/COUPLET.TXT" | sed -n '/^FILES/{n;s/^ *//p;}')
+  [ "$(printf '%s\n' "$files" | grep -c .)" -eq $# ] ||
+    fail "DOC/COUPLET/COUPLET.TXT names $# web pages under FILES, not: $files"
+  for file in $files; do
+    [ -f "$prefix/$(printf '%s' "$file" | tr '\\' /)" ] ||
+      fail "DOC/COUPLET/COUPLET.TXT: FILES names $file, not a file of the .zip"
+  done
   # The manual speaks of its own system: each program writing its text as
   # its shell writes it, how a status is read there and what a user has;
   # and nothing of Linux's, a signal for a closed pipe, its status in the

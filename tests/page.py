@@ -1,15 +1,29 @@
-"""Usage: page.py [--mutant] PAGE PROGRAM TABLE SHOT CASE...
+"""Usage: page.py [--mutant] PAGE PROGRAM TABLE SHOT AXE
 
 Loads the page PAGE of the program PROGRAM (its file, run here for the
 text it writes), whose table is TABLE, in headless Chromium and checks,
-from the page as the browser shows it:
+from the page as the browser shows it and as a person uses it, with the
+pointer, clicks and keys:
 - the text shown is the program's text, byte for byte;
 - every byte is linked to a character of TABLE that can have written it,
   as the notation says (a directive to what it writes, a list's literal to
   the line it quotes, a count to its table's last line), in the order the
   table is read;
-- a click on a line marks the lines of the other side that CASE names:
-  t.N=s.0,s.1 for line N of the text, s.J=t.0,t.2 for line J of table s;
+- a click on a line keeps it and marks the lines of the other side that
+  CASES names; pointing elsewhere adds marks of its own that go when the
+  pointer leaves, and leaves the kept ones; a second click or Escape lets
+  the line go;
+- a click brings into view the line it quotes, and the line of the
+  directive that wrote it, or names that one at the pane's edge;
+- pointing at a character marks its own origin alone, and the note beside
+  the pointer says what wrote it;
+- PAGE#LINE opens with LINE kept and in view, a click sets the address,
+  and each link of the header leads to a file;
+- every line is reached and kept by keys; axe-core (AXE, its script) finds
+  no violation of the WCAG 2 A and AA rules, the CR and LF marks are
+  legible and apart, the sides stack in a narrow window and neither
+  scrolls sideways at 800 or 1400 pixels, and the side of the tables opens
+  on the page's own;
 - its own script raised no error;
 - a screenshot, SHOT, is not blank.
 With --mutant, one byte of a copy of PAGE is linked to the next line, and
@@ -22,16 +36,73 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import urllib.parse
+import urllib.request
 
 from PIL import Image
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 from selenium.common.exceptions import WebDriverException
+from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import WebDriverWait
 
 MEANING = {"^": "\r\n", "#": "'", "%": '"', "@": "\\"}
 LITERAL_DELIMITERS = set("\"',\r\n")
+
+# What a click on a line keeps marked on the other side, for a line of each
+# kind: an ordinary one, a list's literal, a count, and a template line.
+CLICKS = {
+    "s": {"t.0": "s.0", "t.2": "s.0 s.1", "s.0": "t.0 t.2"},
+    "c": {"t.0": "c.0", "t.3": "c.0 c.2", "t.1": "c.1 c.33",
+          "c.0": "t.0 t.3"},
+    "p": {"t.0": "p.0", "t.3": "p.0 p.2", "t.1": "p.1 p.35",
+          "p.0": "t.0 t.3"},
+}
+# A kept line, a line pointed at: what the pointer adds to the marks.
+POINTS = {
+    "s": ("t.2", "s.9", "t.11 t.30"),
+    "c": ("t.3", "c.9", "t.12 t.81"),
+    "p": ("t.3", "p.9", "t.12 t.79"),
+}
+# A click on a text line: the line it quotes, then the line of the
+# directive that wrote it, both to be seen.
+VIEWS = {
+    "s": {"t.2": ("s.0", "s.1"), "t.20": ("s.18", "s.1")},
+    "c": {"t.40": ("p.0", "c.4"), "t.60": ("p.20", "c.4"),
+          "t.70": ("p.30", "c.4")},
+    "p": {"t.45": ("c.4", "p.4"), "t.60": ("c.19", "p.4"),
+          "t.70": ("c.29", "p.4")},
+}
+# A byte (its line and its place in it) pointed at: the template characters
+# marked, and the note beside the pointer.
+BYTES = {
+    "s": [
+        ("t.2", 3, "s.0.2 s.1.12",
+         "$ of s.1: the lines of s as literals; this is line 0's character 2"),
+        ("t.2", 0, "s.0 s.1.12",
+         "$ of s.1: the lines of s as literals; this is around line 0's"
+         " literal"),
+        ("t.0", 18, "s.0.19", "^ of s.0: a line end, CR LF"),
+        ("t.0", 0, "s.0.0",
+         "/ of s.0: the next character as it is, never a directive"),
+        ("t.0", 1, "s.0.2", "i of s.0: itself"),
+    ],
+    "c": [
+        ("t.1", 9, "c.1.8 c.33",
+         "& of c.1: the highest index of c, the number of its last line;"
+         " c's last line is 33"),
+        ("t.1", 3, "c.1.3", "space of c.1: itself"),
+    ],
+    "p": [
+        ("t.1", 9, "p.1.9 p.35",
+         "& of p.1: the highest index of p, the number of its last line;"
+         " p's last line is 35"),
+    ],
+}
+# The address of a line: the page opened at it keeps it.
+ADDRESSES = {"s": "s.1", "c": "c.4", "p": "t.45"}
 
 
 def place(key):
@@ -86,12 +157,318 @@ def links_wrong(chars, template, table, lines_of):
     return wrong
 
 
-def check(page, text, table, shot, cases, work):
+def ids(driver, selector):
+    """The ids of what SELECTOR finds, or the links of the bytes it finds."""
+    return set(driver.execute_script(
+        "return Array.from(document.querySelectorAll(arguments[0]),"
+        " e => e.id || e.dataset.by + '@' + e.parentElement.id)", selector))
+
+
+def marked(driver, line):
+    """The lines that the kept marks hold on the side other than LINE's."""
+    other = ".tline.on" if line.startswith("t.") else "#text .line.on"
+    return ids(driver, other)
+
+
+def in_view(driver, key):
+    """Whether the line KEY is whole in the view of its side."""
+    return driver.execute_script("""
+        const el = document.getElementById(arguments[0]);
+        const side = el.closest('.side').getBoundingClientRect();
+        const r = el.getBoundingClientRect();
+        // A pixel's rounding either way.
+        return r.top >= side.top - 1 && r.bottom <= side.bottom + 1
+            && r.top >= -1 && r.bottom <= innerHeight + 1;""", key)
+
+
+def edge_names(driver):
+    """The lines that the shown marks at the sides' edges name."""
+    return [e.text.split()[1].rstrip(":") for e in
+            driver.find_elements(By.CSS_SELECTOR, ".edge:not([hidden])")]
+
+
+def luminance(rgb):
+    def channel(c):
+        c /= 255
+        return c / 12.92 if c <= 0.03928 else ((c + 0.055) / 1.055) ** 2.4
+    r, g, b = (channel(c) for c in rgb)
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b
+
+
+def contrast(a, b):
+    high, low = sorted((luminance(a), luminance(b)), reverse=True)
+    return (high + 0.05) / (low + 0.05)
+
+
+def rgb(css):
+    return tuple(int(n) for n in re.findall(r"\d+", css)[:3])
+
+
+def start(driver, url):
+    if "#" in url:  # a page loaded anew, not the same one scrolled
+        driver.get("about:blank")
+    driver.get(url)
+    WebDriverWait(driver, 10).until(lambda d: d.execute_script(
+        "return document.body && document.body.dataset.ready === 'yes'"))
+
+
+def check_links(driver, page, text, table, failures):
+    shown = driver.execute_script(
+        "return document.getElementById('text').textContent")
+    if shown.encode("latin-1") != text:
+        failures.append("the text shown is not the program's text")
+    chars = driver.execute_script("""
+        return Array.from(document.querySelectorAll('#text > .line > span'),
+            s => [s.textContent, s.dataset.by || '', s.dataset.q || '']);""")
+    if "".join(c[0] for c in chars) != shown:
+        failures.append("the text holds characters outside the linked spans")
+    template = driver.execute_script("""
+        const t = {};
+        for (const s of document.querySelectorAll('.table .tline > span[id]'))
+          t[s.id] = s.textContent;
+        return t;""")
+    lines_of = driver.execute_script("""
+        const n = {};
+        for (const t of document.querySelectorAll('.table'))
+          n[t.dataset.table] = t.querySelectorAll('.tline').length;
+        return n;""")
+    failures += links_wrong(chars, template, table, lines_of)
+
+
+def check_marks(driver, table, failures):
+    """Kept marks stay while the pointer explores; pointing adds its own."""
+    act = ActionChains(driver)
+    for line, expected in CLICKS[table].items():
+        element = driver.find_element(By.ID, line)
+        driver.execute_script("arguments[0].scrollIntoView()", element)
+        try:
+            element.click()
+        except WebDriverException as error:
+            failures.append(f"{line} cannot be clicked: {error.msg}")
+            continue
+        if marked(driver, line) != set(expected.split()):
+            failures.append(f"a click on {line} marks"
+                            f" {' '.join(sorted(marked(driver, line)))},"
+                            f" not {expected}")
+        element.click()
+        if ids(driver, ".on, .hit, .kept"):
+            failures.append(f"a second click on {line} does not let it go")
+    kept, pointed, adds = POINTS[table]
+    element = driver.find_element(By.ID, kept)
+    driver.execute_script("arguments[0].scrollIntoView()", element)
+    element.click()
+    before = ids(driver, ".on, .hit, .kept")
+    number = driver.find_element(By.CSS_SELECTOR, f'[id="{pointed}"] .j')
+    driver.execute_script("arguments[0].scrollIntoView({block: 'center'})",
+                          number)
+    act.move_to_element(number).perform()
+    if ids(driver, ".on, .hit, .kept") != before:
+        failures.append(f"pointing at {pointed} changes the marks of the"
+                        f" kept {kept}")
+    near = ids(driver, ".line.near, .tline.near")
+    if near != {pointed, *adds.split()}:
+        failures.append(f"pointing at {pointed} marks {' '.join(sorted(near))},"
+                        f" not {pointed} {adds}")
+    act.move_to_element(driver.find_element(By.TAG_NAME, "h1")).perform()
+    if ids(driver, ".near, .near-hit, .near-in"):
+        failures.append(f"the pointer's marks stay when it leaves {pointed}")
+    if ids(driver, ".on, .hit, .kept") != before:
+        failures.append(f"the marks of the kept {kept} go with the pointer")
+    ActionChains(driver).send_keys(Keys.ESCAPE).perform()
+    if ids(driver, ".on, .hit, .kept"):
+        failures.append(f"Escape does not let {kept} go")
+
+
+def check_views(driver, table, failures):
+    """A click brings the quoted line and the directive's line into view."""
+    for line, (quoted, directive) in VIEWS[table].items():
+        for side in driver.find_elements(By.CSS_SELECTOR, ".side"):
+            driver.execute_script("arguments[0].scrollTop = 0", side)
+        element = driver.find_element(By.ID, line)
+        driver.execute_script("arguments[0].scrollIntoView({block: 'center'})",
+                              element)
+        element.click()
+        if not in_view(driver, quoted):
+            failures.append(f"a click on {line} leaves {quoted}, the line it"
+                            " quotes, out of view")
+        if not in_view(driver, directive) and \
+                directive not in edge_names(driver):
+            failures.append(f"a click on {line} leaves {directive}, the line"
+                            " of its directive, out of view and unnamed")
+        element.click()
+
+
+def check_bytes(driver, table, failures):
+    """Pointing at one byte marks its own origin, and the note says it."""
+    act = ActionChains(driver)
+    for line, at, origin, note in BYTES[table]:
+        byte = driver.find_element(By.ID, line).find_elements(
+            By.CSS_SELECTOR, ":scope > span")[at]
+        driver.execute_script("arguments[0].scrollIntoView({block: 'center'})",
+                              byte)
+        act.move_to_element(byte).perform()
+        got = {m for m in ids(driver, ".near, .near-hit, .near-in")
+               if "@" not in m}
+        if got != set(origin.split()):
+            failures.append(f"pointing at byte {at} of {line} marks"
+                            f" {' '.join(sorted(got))}, not {origin}")
+        shown = driver.find_element(By.ID, "tip").text
+        if shown != note:
+            failures.append(f"the note on byte {at} of {line} is"
+                            f" {shown!r}, not {note!r}")
+    act.move_to_element(driver.find_element(By.TAG_NAME, "h1")).perform()
+
+
+def check_address(driver, page, table, failures):
+    """A line's address keeps it; a click sets it; the header's links lead
+    to files."""
+    key = ADDRESSES[table]
+    start(driver, f"{page}#{key}")
+    if ids(driver, ".kept") != {key}:
+        failures.append(f"#{key} opens with {' '.join(ids(driver, '.kept'))}"
+                        f" kept, not {key}")
+    if not in_view(driver, key):
+        failures.append(f"#{key} opens with {key} out of view")
+    line = next(iter(CLICKS[table]))
+    driver.find_element(By.ID, line).click()
+    address = driver.execute_script("return location.hash")
+    if address != f"#{line}":
+        failures.append(f"a click on {line} makes the address {address!r}")
+    driver.find_element(By.ID, line).click()
+    address = driver.execute_script("return location.hash")
+    if address:
+        failures.append(f"letting {line} go leaves the address {address!r}")
+    names = []
+    for a in driver.find_elements(By.CSS_SELECTOR, "header a"):
+        href = a.get_attribute("href")
+        names.append(a.text)
+        path = urllib.request.url2pathname(urllib.parse.urlparse(href).path)
+        if not href.startswith("file:") or not os.path.isfile(path):
+            failures.append(f"the link {a.text!r} leads to nothing: {href}")
+    if len(names) < 4:
+        failures.append(f"the header links to {names}, not to the three"
+                        " pages and a document")
+
+
+def check_keys(driver, page, failures):
+    """Tab reaches each side, the arrows each of its lines, Enter keeps."""
+    start(driver, page)
+    def press(key):
+        ActionChains(driver).send_keys(key).perform()
+
+    def active():
+        return driver.switch_to.active_element.get_attribute("id")
+
+    for side in driver.find_elements(By.CSS_SELECTOR, ".side"):
+        lines = [e.get_attribute("id") for e in side.find_elements(
+            By.CSS_SELECTOR, ".line, .tline")]
+        for _ in range(40):
+            if active() == lines[0]:
+                break
+            press(Keys.TAB)
+        # Every line that the focus comes to, the keys pressed in one go.
+        driver.execute_script("""
+            if (!window.reached)
+              document.addEventListener('focusin',
+                                        e => window.reached.push(e.target.id));
+            window.reached = [document.activeElement.id];""")
+        press(Keys.ARROW_DOWN * (len(lines) - 1))
+        reached = driver.execute_script("return window.reached")
+        if reached != lines:
+            missed = [k for k in lines if k not in reached]
+            failures.append(f"the keys do not reach {' '.join(missed[:5])}"
+                            f" {'...' if len(missed) > 5 else ''}".rstrip())
+            continue
+        last = lines[-1]
+        press(Keys.ENTER)
+        if ids(driver, ".kept") != {last}:
+            failures.append(f"Enter on {last} does not keep it")
+        press(Keys.ESCAPE)
+        if ids(driver, ".kept"):
+            failures.append(f"Escape on {last} does not let it go")
+
+
+def axe(driver, script, where, failures):
+    driver.execute_script(script)
+    violations = driver.execute_async_script("""
+        const done = arguments[0];
+        // Its style sheets as the page has them: preloaded anew, by a
+        // request that file:// refuses, they would be an error of the page.
+        axe.run(document, {preload: false, runOnly: {type: 'tag',
+            values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa']}})
+          .then(r => done(r.violations.map(v => [v.id, v.nodes.length,
+                v.nodes[0].target.join(' ')])),
+                e => done([['axe-core failed', 0, String(e)]]));""")
+    for rule, nodes, first in violations:
+        failures.append(f"axe-core, {where}: {rule} on {nodes} nodes, the"
+                        f" first {first}")
+
+
+def check_usable(driver, page, table, script, failures):
+    """axe-core in three states, the CR and LF marks, the layout."""
+    start(driver, page)
+    axe(driver, script, "as opened", failures)
+    kept, pointed, _ = POINTS[table]
+    driver.find_element(By.ID, kept).click()
+    ActionChains(driver).move_to_element(
+        driver.find_element(By.ID, f"{pointed}.4")).perform()
+    axe(driver, script, f"with {kept} kept and {pointed} pointed at",
+        failures)
+    marks = driver.execute_script("""
+        const [cr, lf] = document.querySelectorAll('#text .cr, #text .lf');
+        const mark = (e) => {
+          const s = getComputedStyle(e, '::before');
+          let b = e;
+          while (getComputedStyle(b).backgroundColor === 'rgba(0, 0, 0, 0)')
+            b = b.parentElement;
+          return [s.content, s.color, getComputedStyle(b).backgroundColor,
+                  parseFloat(s.fontSize)];
+        };
+        return [mark(cr), mark(lf), lf.getBoundingClientRect().left -
+                cr.getBoundingClientRect().right];""")
+    for (content, color, background, size), name in zip(marks[:2],
+                                                         ("CR", "LF")):
+        if content != f'"{name}"':
+            failures.append(f"the mark of a {name} reads {content}")
+        ratio = contrast(rgb(color), rgb(background))
+        if ratio < 4.5 or size < 9:
+            failures.append(f"the mark of a {name} is {size:g} px, its"
+                            f" contrast {ratio:.1f} to 1, under 4.5")
+    if marks[2] < 2:
+        failures.append(f"the marks of CR and LF are {marks[2]:.1f} px apart")
+    for width, stacked in ((800, True), (1400, False)):
+        driver.set_window_size(width, 1000)
+        start(driver, page)
+        if width == 800:
+            axe(driver, script, "800 pixels wide", failures)
+        sides = driver.execute_script("""
+            return Array.from(document.querySelectorAll('.side'), s => {
+              const r = s.getBoundingClientRect();
+              return [r.top, r.bottom, r.left, s.scrollWidth > s.clientWidth];
+            }).concat([[document.documentElement.scrollWidth > innerWidth]]);""")
+        (top0, bottom0, left0, wide0), (top1, _, left1, wide1), (wide,) = sides
+        if stacked != (top1 >= bottom0) or stacked == (left1 > left0):
+            failures.append(f"at {width} pixels the sides are"
+                            f" {'not ' if stacked else ''}one above the other")
+        if wide0 or wide1 or wide:
+            failures.append(f"at {width} pixels a side scrolls sideways")
+    first = driver.find_elements(By.CSS_SELECTOR, ".side h2")[1].text
+    if first.replace(",", "").split()[:2] != ["Table", table] or \
+            not in_view(driver, f"{table}.0"):
+        failures.append(f"the side of the tables opens on {first!r}, not on"
+                        f" table {table}")
+
+
+def check(page, text, table, shot, script, work):
     """The failures of PAGE, as a list of lines."""
     options = webdriver.ChromeOptions()
     options.binary_location = "/usr/bin/chromium"
-    for flag in ("--headless=new", "--no-sandbox", "--disable-gpu",
-                 "--window-size=1400,1000", f"--user-data-dir={work}/profile"):
+    flags = ["--headless=new", "--disable-gpu", "--window-size=1400,1000",
+             f"--user-data-dir={work}/profile"]
+    # The browser's own sandbox, but for root, which it refuses.
+    if os.geteuid() == 0:
+        flags.append("--no-sandbox")
+    for flag in flags:
         options.add_argument(flag)
     options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
     try:
@@ -101,54 +478,31 @@ def check(page, text, table, shot, cases, work):
         raise SystemExit(f"page: the browser did not start, so {page} is not"
                          f" judged: {error.msg}") from None
     failures = []
+    url = "file://" + urllib.request.pathname2url(os.path.abspath(page))
     try:
         driver.set_page_load_timeout(30)
-        driver.get("file://" + os.path.abspath(page))
-        WebDriverWait(driver, 10).until(lambda d: d.execute_script(
-            "return document.body && document.body.dataset.ready === 'yes'"))
-        shown = driver.execute_script(
-            "return document.getElementById('text').textContent")
-        if shown.encode("latin-1") != text:
-            failures.append("the text shown is not the program's text")
-        chars = driver.execute_script("""
-            return Array.from(document.querySelectorAll('#text > .line > span'),
-                s => [s.textContent, s.dataset.by || '', s.dataset.q || '']);""")
-        if "".join(c[0] for c in chars) != shown:
-            failures.append("the text holds characters outside the linked spans")
-        template = driver.execute_script("""
-            const t = {};
-            for (const s of document.querySelectorAll('.table .tline > span[id]'))
-              t[s.id] = s.textContent;
-            return t;""")
-        lines_of = driver.execute_script("""
-            const n = {};
-            for (const t of document.querySelectorAll('.table'))
-              n[t.dataset.table] = t.querySelectorAll('.tline').length;
-            return n;""")
-        failures += links_wrong(chars, template, table, lines_of)
-        for case in cases:
-            line, expected = case.split("=")
-            element = driver.find_element(By.ID, line)
-            driver.execute_script("arguments[0].scrollIntoView()", element)
+        driver.set_script_timeout(60)
+        start(driver, url)
+        check_links(driver, page, text, table, failures)
+        # A case that the page makes impossible (a line under another
+        # element cannot be clicked, say) fails, and the next is tried.
+        for case in (lambda: check_marks(driver, table, failures),
+                     lambda: check_views(driver, table, failures),
+                     lambda: check_bytes(driver, table, failures),
+                     lambda: check_address(driver, url, table, failures),
+                     lambda: check_keys(driver, url, failures),
+                     lambda: check_usable(driver, url, table, script,
+                                          failures)):
             try:
-                element.click()
+                case()
             except WebDriverException as error:
-                failures.append(f"{line} cannot be clicked: {error.msg}")
-                continue
-            other = ".tline.on" if line.startswith("t.") else "#text .line.on"
-            marked = driver.execute_script(
-                "return Array.from(document.querySelectorAll(arguments[0]),"
-                " e => e.id)", other)
-            if sorted(marked) != sorted(expected.split(",")):
-                failures.append(f"a click on {line} marks {','.join(marked)},"
-                                f" not {expected}")
-            element.click()  # lets it go
+                failures.append("the page cannot be used so: "
+                                + error.msg.splitlines()[0])
+                start(driver, url)
         errors = [e["message"] for e in driver.get_log("browser")
                   if e["level"] == "SEVERE"]
         failures += [f"the page's script: {e}" for e in errors]
-        driver.execute_script("window.scrollTo(0, 0);"
-                              " for (const s of document.querySelectorAll('.side'))"
-                              " s.scrollTop = 0")
+        start(driver, url)
         driver.save_screenshot(shot)
         # Text is dark: a page that shows its text has a share of dark
         # pixels; a blank one, whatever its colours, next to none.
@@ -183,19 +537,21 @@ def mutate(page, work):
 def main(argv):
     mutant = argv[:1] == ["--mutant"]
     argv = argv[1:] if mutant else argv
-    if len(argv) < 4:
+    if len(argv) != 5:
         print(__doc__.splitlines()[0], file=sys.stderr)
         return 2
-    page, program, table, shot, *cases = argv
+    page, program, table, shot, axe_script = argv
     text = subprocess.run([program], stdout=subprocess.PIPE, check=True,
                           timeout=10).stdout
+    with open(axe_script, encoding="utf-8") as f:
+        script = f.read()
     # The browser's profile is this test's own: whatever umask it was
     # given, the browser can use it.
     os.umask(0o022)
     with tempfile.TemporaryDirectory() as work:
         if mutant:
             page, what = mutate(page, work)
-        failures = check(page, text, table, shot, cases, work)
+        failures = check(page, text, table, shot, script, work)
     if mutant:
         if not failures:
             print(f"page: the mutant ({what}) passed the checks",
@@ -208,8 +564,8 @@ def main(argv):
         print(f"page: {failure}", file=sys.stderr)
     if failures:
         return 1
-    print(f"page: {page} shows the text and links every byte; screenshot"
-          f" {shot}")
+    print(f"page: {page} shows the text, links every byte and passes each"
+          f" case; screenshot {shot}")
     return 0
 
 

@@ -9,6 +9,8 @@
 # Python's: python3, where it is missing, is installed first. Run it as
 # root (with sudo, or as root itself), from any folder; as another user it
 # only says what is missing. -y answers apt-get's question, as CI needs.
+# But for base, it also installs the browser test's tools with npm, at the
+# versions of tools/browser/package-lock.json, into /usr/local/lib/couplet.
 set -u
 usage() { echo "usage: install.sh [-y] [base|here]" >&2; exit 2; }
 yes="" which=""
@@ -21,9 +23,8 @@ for word in "$@"; do
 done
 here=$(dirname "$0")
 updated=""
-# install PACKAGE...: apt-get installs them, as root; as another user,
-# the line that says how.
-install() {
+# root: nothing as root; as another user, the line that says how.
+root() {
   if [ "$(id -u)" -ne 0 ]; then
     # sudo is advice only where there is one.
     if command -v sudo >/dev/null 2>&1; then
@@ -33,6 +34,10 @@ install() {
     fi
     exit 1
   fi
+}
+# install PACKAGE...: apt-get installs them, as root.
+install() {
+  root
   # Another apt-get at work holds the lock: wait for it, within a bound.
   lock="-o DPkg::Lock::Timeout=600"
   # shellcheck disable=SC2086 # one word an option
@@ -58,11 +63,23 @@ for package in $packages; do
     printf '%s\n' "$provided" | grep -qxF "$package" ||
     missing="$missing $package"
 done
-if [ -z "$missing" ]; then
+browser=/usr/local/lib/couplet/browser
+npm=""
+[ "$which" = base ] ||
+  cmp -s "$here/browser/package-lock.json" "$browser/installed.json" ||
+  npm=yes
+if [ -z "$missing" ] && [ -z "$npm" ]; then
   echo "install: every package is installed"
   exit 0
 fi
-echo "install:$missing"
+echo "install:$missing${npm:+ (npm) $browser}"
 # shellcheck disable=SC2086 # one word a package
-install $missing
+[ -z "$missing" ] || install $missing
+if [ -n "$npm" ]; then
+  root
+  mkdir -p "$browser" &&
+    cp "$here/browser/package.json" "$here/browser/package-lock.json" "$browser" &&
+    npm ci --prefix "$browser" --no-audit --no-fund --ignore-scripts &&
+    cp "$here/browser/package-lock.json" "$browser/installed.json" || exit 1
+fi
 echo "install: done"
