@@ -68,6 +68,9 @@ provers() {
   dir=$1
   shift
   for prover; do
+    # The header of the table, by which its rows are read.
+    [ "$prover" != "$1" ] ||
+      echo '# name | language | packages | setup | compile | run | compare | versions'
     "$source/tools/prover-rows.sh" "$source/provers/provers" "$prover" 2>/dev/null ||
       "$source/tools/prover-rows.sh" "$here/stand-in-provers" "$prover" || return 1
   done | tr '|' '\t' | sed 's/\t/ | /g' >"$dir/table"

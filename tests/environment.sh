@@ -45,7 +45,7 @@ check() {
   case $prover in
     fpc*) text=$source/texts/couplet.pas expected=$source/texts/couplet-c.c ;;
   esac
-  at_once env "$@" sh "$source/tools/close-loop.sh" "$prover" "$text" \
+  at_once env "$@" "$source/tools/close-loop.py" "$prover" "$text" \
     "$expected" "$into/$name" >"$work/$name.report" 2>&1
   checks="$checks $name:$prover"
 }

@@ -46,7 +46,7 @@ case $step in
     pairs=0
     while [ $pairs -lt 10 ]; do
       shared=$work/shared-$((pairs % 5))
-      at_once sh "$source/tools/close-loop.sh" lf "$self" "$self" "$shared" \
+      at_once "$source/tools/close-loop.py" lf "$self" "$self" "$shared" \
         >"$work/first" 2>&1
       loop lf "$work/other.c" "$self" "$shared" >"$work/second"
       wait
@@ -64,7 +64,7 @@ case $step in
     # that it stands in for.
     for prover in stubborn deaf-child; do
       at_once env COUPLET_GRACE=0.5 PROVER_TIMEOUT=0.5 PIDS="$work/$prover.pids" \
-        timeout 4 sh "$source/tools/close-loop.sh" $prover "$self" "$self" \
+        timeout 4 "$source/tools/close-loop.py" $prover "$self" "$self" \
         "$work/$prover" >"$work/$prover.report" 2>&1
     done
     wait
@@ -85,7 +85,7 @@ case $step in
   interrupt)
     # A shell starts a command in the background with INT ignored; at a
     # terminal it is not.
-    PROVER_TIMEOUT=60 env --default-signal=INT sh "$source/tools/close-loop.sh" \
+    PROVER_TIMEOUT=60 env --default-signal=INT "$source/tools/close-loop.py" \
       waiting "$self" "$self" "$work/loop" >"$work/report" 2>&1 &
     checker=$!
     tenths=0
@@ -104,8 +104,8 @@ case $step in
     # The stand-in leaves a program in a session of its own, KILLs its
     # checker and hangs; report.sh must end within seconds, not with the
     # checker's limit, and end what was left.
-    timeout 15 sh "$source/tools/report.sh" "$work/killed.log" \
-      sh "$source/tools/close-loop.sh" killer "$self" "$self" "$work/loop" \
+    timeout 15 "$source/tools/report.py" "$work/killed.log" \
+      "$source/tools/close-loop.py" killer "$self" "$self" "$work/loop" \
       >"$work/report" 2>&1
     status=$?
     [ $status -ne 124 ] || fail "report.sh hung when its checker was killed"
@@ -135,7 +135,7 @@ case $step in
     done
     # --setup makes the set-up alone, where a check then finds it.
     rm -rf "$work/cache/prover-cache" || exit 1
-    bounded 20 sh "$source/tools/close-loop.sh" --setup cached-file \
+    bounded 20 "$source/tools/close-loop.py" --setup cached-file \
       "$work/cache/setup" >"$work/report" 2>&1
     status=$?
     cat "$work/report"

@@ -49,7 +49,7 @@ loop() {
     2) set -- "$1" "$self" "$self" "$2" ;;
     3) set -- "$1" "$2" "$self" "$3" ;;
   esac
-  bounded "$limit" sh "$source/tools/close-loop.sh" "$@" >"$work/report" 2>&1
+  bounded "$limit" "$source/tools/close-loop.py" "$@" >"$work/report" 2>&1
   status=$?
   cat "$work/report"
   return $status
