@@ -37,9 +37,12 @@ export HOME
 unset CDPATH
 
 # The demo, on a table of the rows of gcc and fpc, with BUILD's programs.
-for prover in gcc fpc; do
-  "$src/tools/prover-rows.sh" "$src/provers/provers" "$prover" || exit 1
-done >"$work/provers"
+{
+  echo '# name | language | packages | setup | compile | run | compare | versions'
+  for prover in gcc fpc; do
+    "$src/tools/prover-rows.sh" "$src/provers/provers" "$prover" || exit 1
+  done
+} >"$work/provers"
 mkdir -p "$src/build/demo" || exit 1
 set --
 while read -r program _; do

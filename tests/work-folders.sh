@@ -17,7 +17,7 @@ work=$1
 mkdir "$work/theirs" && echo "their notes" >"$work/theirs/notes" || exit 1
 loop "$work/theirs"
 expect 1 "a folder of someone else's" \
-  '^error: .*/theirs holds files that close-loop.sh did not make'
+  '^error: .*/theirs holds files that close-loop.py did not make'
 [ "$(cat "$work/theirs/notes")" = "their notes" ] &&
   [ "$(ls -A "$work/theirs")" = notes ] ||
   fail "a folder of someone else's was changed"

@@ -42,6 +42,7 @@ status tells it too: tools/outcomes lists them.
 
 import os
 import pathlib
+import re
 import shutil
 import sys
 
@@ -73,6 +74,7 @@ PREFIX_MARK = ".wine-prefix"
 SHELL_WORDS = set("""! { } . : [ alias break case cd command continue echo eval exec exit export
 false for getopts hash if kill local printf pwd read readonly return set shift test times
 trap true type ulimit umask unalias unset until wait while""".split())
+ASSIGNMENT = re.compile(r"[A-Za-z_][A-Za-z0-9_]*=")
 # The descriptors a check needs at most: its own, its steps' and
 # bubblewrap's.
 DESCRIPTORS = 64
@@ -399,8 +401,9 @@ def check(argv):
     for command in (row["setup"], row["compile"], row["run"]):
         words = command.split()
         tool = words[0] if words else "-"
+        # An assignment is no tool.
         if (tool != "-" and "/" not in tool and tool not in SHELL_WORDS
-                and shutil.which(tool) is None):
+                and not ASSIGNMENT.match(tool) and shutil.which(tool) is None):
             the.missing(f"{tool} is not installed")
 
     try:

@@ -19,11 +19,13 @@ its own, which the kernel ends with the step, whatever it started, in
 whatever session.
 """
 
+import ctypes
 import dataclasses
 import os
 import re
+import resource
 import shutil
-import subprocess
+import signal
 
 import bounded
 
@@ -33,6 +35,7 @@ SYSTEM = ["usr", "etc", "opt", "bin", "sbin", "lib", "lib32", "lib64", "libx32"]
 # wine cannot open a long working folder.
 PLAIN = re.compile(r"/[A-Za-z0-9/._+ -]*")
 LONGEST = 120
+PR_SET_PDEATHSIG = 1
 
 
 class Unavailable(Exception):
@@ -125,12 +128,18 @@ def environment(folders, base=None):
     return env
 
 
-def _file_limit(size):
-    import resource
+def _in_step(size):
+    """What the step's first process sets before bubblewrap runs: it ends
+    when the checker does, even by KILL (a signal of the parent's death,
+    for the kernel to send), and each file it writes is at most SIZE
+    bytes, where that is given."""
+    libc = ctypes.CDLL(None, use_errno=True)
 
-    def limit():
-        resource.setrlimit(resource.RLIMIT_FSIZE, (size, size))
-    return limit
+    def start():
+        libc.prctl(PR_SET_PDEATHSIG, signal.SIGKILL)
+        if size:
+            resource.setrlimit(resource.RLIMIT_FSIZE, (size, size))
+    return start
 
 
 def step(kind, command, folders, folder, limit, stdout, stderr, env=None, hidden=(),
@@ -149,7 +158,7 @@ def step(kind, command, folders, folder, limit, stdout, stderr, env=None, hidden
     try:
         result = bounded.run(args, limit, stdout=stdout, stderr=stderr,
                              env=environment(folders, env), pass_fds=(write,),
-                             preexec_fn=_file_limit(file_size) if file_size else None)
+                             preexec_fn=_in_step(file_size))
     finally:
         os.close(write)
         with os.fdopen(read, "rb") as status:
