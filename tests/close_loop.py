@@ -4,7 +4,8 @@
 Runs tools/close-loop.py on the case CASE of close-loop/cases, in the
 folder WORK/CASE, and checks its status and report. The provers are those
 of provers/provers and the stand-ins of stand-in-provers, given as one
-table in PROVER_TABLE. Skipped (77) when the case's prover is not
+table in PROVER_TABLE; the prover cache is PROVER_CACHE where that is
+given, else the checker's own, beside the work folder. Skipped (77) when the case's prover is not
 installed, unless CI=true. A prover --compile COMMAND is given as the
 checker's own compiler.
 """
@@ -107,7 +108,7 @@ def main(argv):
     table_file = os.path.join(work, "provers")
     pathlib.Path(table_file).write_bytes((SOURCE / "provers" / "provers").read_bytes()
                                          + (TESTS / "stand-in-provers").read_bytes())
-    env = {k: v for k, v in os.environ.items() if k not in ("CI", "PROVER_CACHE")}
+    env = {k: v for k, v in os.environ.items() if k != "CI"}
     env["PROVER_TABLE"] = table_file
     if case.environment != "-":
         env.update(setting.split("=", 1) for setting in case.environment.split())

@@ -375,9 +375,13 @@ def descriptors(test):
 
 
 def one_second(test):
-    got = test.check("sleepy", SELF, SELF, test.path("loop"),
-                     env=test.env(PROVER_TIMEOUT="000000000001"))
-    test.expect("PROVER_TIMEOUT=000000000001", got, 5, "run failed: sleepy: timed out after 1 s")
+    # A set-up that takes longer, which no load of the machine makes
+    # quicker.
+    got = test.check("slow-setup", SELF, SELF, test.path("loop"),
+                     env=test.env(PROVER_TIMEOUT="000000000001",
+                                  PROVER_SETUP_TIMEOUT="000000000001"))
+    test.expect("PROVER_SETUP_TIMEOUT=000000000001", got, 1, "error: slow-setup: its set-up ran "
+                "longer than PROVER_SETUP_TIMEOUT, 1 s: sleep 30")
 
 
 def no_sandbox(test):
