@@ -75,9 +75,9 @@ SHELL_WORDS = set("""! { } . : [ alias break case cd command continue echo eval 
 false for getopts hash if kill local printf pwd read readonly return set shift test times
 trap true type ulimit umask unalias unset until wait while""".split())
 ASSIGNMENT = re.compile(r"[A-Za-z_][A-Za-z0-9_]*=")
-# The descriptors a check needs at most: its own, its steps' and
-# bubblewrap's.
-DESCRIPTORS = 64
+# The open files a check's steps need: wine takes the most, about 190
+# (with 160, a Windows program's run fails).
+DESCRIPTORS = 256
 
 
 class End(Exception):
@@ -308,8 +308,8 @@ def descriptors():
         if hard == resource.RLIM_INFINITY or hard >= DESCRIPTORS:
             resource.setrlimit(resource.RLIMIT_NOFILE, (DESCRIPTORS, hard))
         else:
-            fail(f"the check needs {DESCRIPTORS} open files, and ulimit -n is {hard}: "
-                 f"raise it (ulimit -n {DESCRIPTORS})")
+            fail(f"the check's steps need {DESCRIPTORS} open files, and ulimit -n is "
+                 f"{hard}: raise it (ulimit -n {DESCRIPTORS})")
 
 
 def check(argv):
