@@ -10,9 +10,9 @@
 #       provers of those rows that have a set-up
 #   couplet_loops(TEXTS WORK CACHE PROGRAM...)
 #       a test loop.PROGRAM.PROVER for each row, label loop:
-#       tools/close-loop.sh of TEXTS/TEXT against TEXTS/EXPECTED in the
+#       tools/close-loop.py of TEXTS/TEXT against TEXTS/EXPECTED in the
 #       folder WORK/TEXT.PROVER, its report kept in WORK/TEXT.PROVER.log
-#       (tools/report.sh); and a test setup.PROVER for each set-up, in
+#       (tools/report.py); and a test setup.PROVER for each set-up, in
 #       WORK/setup.PROVER, the fixture of its rows, which starts first.
 #       A row also needs the fixtures PROGRAM and its partner, where a
 #       test makes them (the texts' own tests do). Where CTest is given
