@@ -16,16 +16,15 @@ What a step sees:
 A folder whose path some tool cannot take (not plain, below) is seen by a
 plain one in /tmp. Every process of a step lives in a PID namespace of
 its own, which the kernel ends with the step, whatever it started, in
-whatever session.
+whatever session; and the step ends with the checker, even one killed by
+KILL (bubblewrap's --die-with-parent).
 """
 
-import ctypes
 import dataclasses
 import os
 import re
 import resource
 import shutil
-import signal
 
 import bounded
 
@@ -35,7 +34,6 @@ SYSTEM = ["usr", "etc", "opt", "bin", "sbin", "lib", "lib32", "lib64", "libx32"]
 # wine cannot open a long working folder.
 PLAIN = re.compile(r"/[A-Za-z0-9/._+ -]*")
 LONGEST = 120
-PR_SET_PDEATHSIG = 1
 
 
 class Unavailable(Exception):
@@ -128,18 +126,11 @@ def environment(folders, base=None):
     return env
 
 
-def _in_step(size):
-    """What the step's first process sets before bubblewrap runs: it ends
-    when the checker does, even by KILL (a signal of the parent's death,
-    for the kernel to send), and each file it writes is at most SIZE
-    bytes, where that is given."""
-    libc = ctypes.CDLL(None, use_errno=True)
-
-    def start():
-        libc.prctl(PR_SET_PDEATHSIG, signal.SIGKILL)
-        if size:
-            resource.setrlimit(resource.RLIMIT_FSIZE, (size, size))
-    return start
+def _file_limit(size):
+    """Each file that the step writes is at most SIZE bytes."""
+    def limit():
+        resource.setrlimit(resource.RLIMIT_FSIZE, (size, size))
+    return limit
 
 
 def step(kind, command, folders, folder, limit, stdout, stderr, env=None, hidden=(),
@@ -158,7 +149,7 @@ def step(kind, command, folders, folder, limit, stdout, stderr, env=None, hidden
     try:
         result = bounded.run(args, limit, stdout=stdout, stderr=stderr,
                              env=environment(folders, env), pass_fds=(write,),
-                             preexec_fn=_in_step(file_size))
+                             preexec_fn=_file_limit(file_size) if file_size else None)
     finally:
         os.close(write)
         with os.fdopen(read, "rb") as status:
