@@ -1,4 +1,4 @@
-#!/usr/bin/python3
+#!/usr/bin/python3 -S
 """Usage: close-loop.py PROVER TEXT EXPECTED WORK
        close-loop.py --compile COMMAND TEXT EXPECTED WORK
        close-loop.py --setup PROVER WORK
@@ -40,6 +40,7 @@ The report's first line starts with the word of its outcome, and the
 status tells it too: tools/outcomes lists them.
 """
 
+import concurrent.futures
 import os
 import pathlib
 import re
@@ -421,18 +422,23 @@ def check(argv):
         raise End("set up")
 
     # What proved it, and the time of the check's own work, are told
-    # last, whatever the outcome.
+    # last, whatever the outcome; dpkg is asked meanwhile.
     try:
-        the.versions = versions.lines(row["versions"], work)
+        told = versions.ask(row["versions"], os.path.join(work, ".versions"))
     except OSError:
         the.fail_if_full(work)
         raise
-    try:
-        return finish(the, inputs)
-    finally:
-        say(*the.versions)
-        if the.took:
-            say(f"time: {the.took}")
+    with concurrent.futures.ThreadPoolExecutor(1) as pool:
+        asked = pool.submit(versions.lines, told)
+        try:
+            return finish(the, inputs)
+        finally:
+            try:
+                say(*asked.result())
+            except OSError:
+                the.fail_if_full(work)
+            if the.took:
+                say(f"time: {the.took}")
 
 
 def finish(the, inputs):

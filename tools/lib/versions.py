@@ -1,12 +1,13 @@
-"""What proved a check: lines(field, folder) gives a line for each tool of
-FIELD, a prover row's versions column (split by commas: TOOL FLAG... to
+"""What proved a check: lines(ask(field, folder)) gives a line for each
+tool of FIELD, a prover row's versions column (split by commas: TOOL FLAG... to
 ask TOOL its version, TOOL alone for one that has no flag for it, TOOL -
 for one that is not asked; - for none):
   version: TOOL: LINE; Debian package PACKAGE VERSION
 LINE is the first line that the tool writes when asked, cut short; the
 package, from dpkg, is the one the tool's file comes from, which names
-the build that LINE may hide. Each tool is asked in FOLDER, with a HOME
-there, so that it writes nothing of the user's.
+the build that LINE may hide. Each tool is asked in FOLDER, a folder of
+its own that goes once it has answered, with a HOME there, so that it
+writes nothing of the user's.
 """
 
 import os
@@ -23,9 +24,9 @@ def _asked(tool, flags, folder):
         return "it gives no version"
     if flags == ["-"]:
         return "not asked: PROVER_VERSIONS names the command that asks it"
-    home = os.path.join(folder, ".home")
+    home = os.path.join(folder, "home")
     os.makedirs(home, exist_ok=True)
-    said = os.path.join(folder, ".version")
+    said = os.path.join(folder, "version")
     try:
         with open(said, "wb") as out:
             bounded.run([tool, *flags], 10, stdout=out, stderr=subprocess.STDOUT, cwd=folder,
@@ -35,9 +36,7 @@ def _asked(tool, flags, folder):
     except OSError:
         text = ""
     finally:
-        shutil.rmtree(home, ignore_errors=True)
-        if os.path.exists(said):
-            os.unlink(said)
+        shutil.rmtree(folder, ignore_errors=True)
     line = next((line.strip() for line in text.splitlines() if line.strip()), "")
     return line[:WIDTH] if line else "it wrote no version"
 
@@ -78,16 +77,17 @@ def _packages(files):
             else "; from no Debian package" for file, package in packages.items()}
 
 
-def lines(field, folder, path=None):
+def ask(field, folder):
+    """Each tool of FIELD asked its version, in FOLDER: (tool, its file or
+    None, its line)."""
     tools = []
     for part in field.split(","):
         words = part.split()
         if words and words[0] != "-":
             tools.append((words[0], words[1:]))
     told = []
-    files = {}
     for tool, flags in tools:
-        file = tool if tool.startswith("/") else shutil.which(tool, path=path)
+        file = tool if tool.startswith("/") else shutil.which(tool)
         if not file or not os.path.exists(file):
             told.append((tool, None, f"version: {tool}: not installed"))
             continue
@@ -96,8 +96,12 @@ def lines(field, folder, path=None):
             line = "the folder its parts are built from"
         elif not os.access(file, os.X_OK):
             line = "a file it builds with"
-        files[file] = True
         told.append((tool, file, line))
-    packages = _packages(list(files))
+    return told
+
+
+def lines(told):
+    """The report's lines of what ask told, each with its package."""
+    packages = _packages(sorted({file for _tool, file, _line in told if file}))
     return [line if file is None else f"version: {tool}: {line}{packages[file]}"
             for tool, file, line in told]
