@@ -302,9 +302,13 @@ def own_source(test):
     }
     c_text(test, "itself.c", COPY % (quoted(itself), quoted(itself)))
     table_ = {what: (text, expected or text) for what, (text, expected) in cheats.items()}
-    for n, (what, (text, expected)) in enumerate(table_.items()):
-        got = test.check("gcc", text, expected, test.path(f"loop-{n}"),
-                         env=test.env(PROVER_TABLE=str(SOURCE / "provers" / "provers")))
+    def one(job):
+        n, (what, (text, expected)) = job
+        return what, test.check("gcc", text, expected, test.path(f"loop-{n}"),
+                                env=test.env(PROVER_TABLE=str(SOURCE / "provers" / "provers")))
+    with concurrent.futures.ThreadPoolExecutor(len(table_)) as pool:
+        checked = list(pool.map(one, enumerate(table_.items())))
+    for what, got in checked:
         if got[0] == 0:
             test.fail(f"a text that copies {what} closed:\n{got[1]}")
         elif got[0] not in (3, 5) or CONTROL + "gcc" not in got[1]:
