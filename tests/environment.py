@@ -190,17 +190,23 @@ def prefix(work):
 
 
 def locale(work):
-    missing = packages.need("localedef", "/usr/share/i18n/locales/tr_TR")
+    missing = packages.need("localedef")
     if missing:
         print(missing[0])
         sys.exit(missing[1])
-    done = subprocess.run(["localedef", "-i", "tr_TR", "-f", "UTF-8",
-                           os.path.join(work, "tr_TR.UTF-8")], capture_output=True, text=True)
-    if done.returncode != 0:
+    # A locale of a decimal comma and nothing else, which localedef makes
+    # warning of the categories it leaves out (status 1).
+    source = os.path.join(work, "comma")
+    pathlib.Path(source).write_text('LC_CTYPE\ncopy "POSIX"\nEND LC_CTYPE\nLC_NUMERIC\n'
+                                    'decimal_point ","\nthousands_sep "."\ngrouping 3\n'
+                                    'END LC_NUMERIC\n')
+    done = subprocess.run(["localedef", "-c", "-i", source, "-f", "UTF-8",
+                           os.path.join(work, "comma.UTF-8")], capture_output=True, text=True)
+    if done.returncode > 1 or not os.path.isdir(os.path.join(work, "comma.UTF-8")):
         print(done.stdout + done.stderr)
         sys.exit(1)
     done = subprocess.run([CHECKER, "lf", SELF, SELF, os.path.join(work, "loop")],
-                          env=env(LOCPATH=work, LC_ALL="tr_TR.UTF-8", PROVER_SETUP_TIMEOUT="0.5",
+                          env=env(LOCPATH=work, LC_ALL="comma.UTF-8", PROVER_SETUP_TIMEOUT="0.5",
                                   PROVER_TABLE=str(TESTS / "stand-in-provers")),
                           capture_output=True, text=True, timeout=60)
     print(done.stdout + done.stderr)
