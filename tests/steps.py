@@ -252,8 +252,8 @@ def cache(test):
     if part.read_text() != "whole\n":
         test.fail("a run changed the cache")
     work_folder.remove(test.path("cache", "prover-cache"))
-    test.expect("the set-up alone", test.check("--setup", "cached-file", test.path("cache", "setup")),
-                0, "set up: cached-file")
+    got = test.check("--setup", "cached-file", test.path("cache", "setup"))
+    test.expect("the set-up alone", got, 0, "set up: cached-file")
     if not part.is_file():
         test.fail("the set-up alone made no cache")
     # A runner of provers/ given a relative PROVER_CACHE, as by hand, takes
@@ -452,8 +452,8 @@ def heaptrc(test):
     got = test.check("fpc-checks", text, str(TESTS / "close-loop" / "abc"), test.path("loop"),
                      env=test.env(PROVER_TABLE=str(SOURCE / "provers" / "provers")))
     test.expect("a Free Pascal program that halts with 3", got, 5,
-                "run failed: fpc-checks: it wrote to standard error:", "heaptrc.sh: ./program ended "
-                "with status 3")
+                "run failed: fpc-checks: it wrote to standard error:",
+                "heaptrc.sh: ./program ended with status 3")
 
 
 def sanitize(test):

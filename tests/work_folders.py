@@ -96,7 +96,8 @@ def main(argv):
         os.symlink("target", path("to-empty"))
         os.symlink("nowhere", path("dangling"))
         for link in ("to-empty", "dangling"):
-            expect(loop(path(link)), 1, f"a link, {link}", f"^error: .*/{link} is a link: left as it is")
+            expect(loop(path(link)), 1, f"a link, {link}",
+                   f"^error: .*/{link} is a link: left as it is")
             if not os.path.islink(path(link)):
                 fail(f"the link {link} was replaced")
         if os.listdir(path("target")):
@@ -130,7 +131,7 @@ def main(argv):
                r"^error: .*/ours/output is inside the work folder .*/ours")
         expect(loop("lf", path("ours", "couplet-c.c"), path("ours")), 1, "TEXT inside WORK",
                r"^error: .*/ours/couplet-c.c is inside the work")
-        if not os.path.isfile(path("ours", "couplet-c.c")) or not os.path.isfile(path("ours", "output")):
+        if not all(os.path.isfile(path("ours", name)) for name in ("couplet-c.c", "output")):
             fail("WORK was emptied though its inputs were refused")
 
     def group_5():
@@ -138,7 +139,8 @@ def main(argv):
         # use: the next run takes them.
         if loop(path("masked"), umask=0o777)[0] != 0:
             fail("umask 777: closed expected")
-        modes = [os.stat(p).st_mode & 0o700 for p in (path("masked"), path("masked", ".work-folder"))]
+        modes = [os.stat(p).st_mode & 0o700
+                 for p in (path("masked"), path("masked", ".work-folder"))]
         if modes != [0o700, 0o600]:
             fail(f"umask 777: the folder or its mark is not its maker's to use: {modes}")
         if loop(path("masked"), umask=0o777)[0] != 0:
@@ -180,7 +182,9 @@ def main(argv):
             fail("PROVER_TIMEOUT of two lines: one line expected")
 
     with concurrent.futures.ThreadPoolExecutor(10) as pool:
-        for done in [pool.submit(group) for group in (group_0, group_1, group_2, group_3, group_4, group_5, group_6, group_7, group_8, group_9)]:
+        groups = (group_0, group_1, group_2, group_3, group_4, group_5, group_6, group_7,
+                  group_8, group_9)
+        for done in [pool.submit(group) for group in groups]:
             done.result()
 
     if failed:

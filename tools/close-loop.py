@@ -345,7 +345,8 @@ def check(argv):
             language = "pascal"
         else:
             fail(f"{argv[2]}: a text ends in .c or .pas")
-        field = os.environ.get("PROVER_VERSIONS") or f"{command.split()[0] if command.split() else ''} -"
+        words = command.split()
+        field = os.environ.get("PROVER_VERSIONS") or f"{words[0] if words else ''} -"
         row = {"name": command, "language": language, "packages": "", "setup": "-",
                "compile": command, "run": "./program", "compare": "lf", "versions": field}
         argv = argv[2:]
