@@ -187,11 +187,16 @@ class Check:
         if command == "-":
             return
         log = os.path.join(self.work, "setup.log")
-        for path in (self.folders.cache, self.folders.prefix):
-            try:
-                os.makedirs(path, exist_ok=True)
-            except OSError:
-                pass
+        # The folders that a set-up writes are there to be given to it;
+        # a prefix made here is marked as the tools' own.
+        try:
+            os.makedirs(self.folders.cache, exist_ok=True)
+            if not os.path.lexists(self.folders.prefix):
+                os.makedirs(self.folders.prefix)
+                with open(os.path.join(self.folders.prefix, PREFIX_MARK), "w") as mark:
+                    mark.write("Made by close-loop.py: wine's prefix of the checks\n")
+        except OSError:
+            pass
         result = self.step("setup", command, self.work, self.setup_limit, log)
         if result.status == 0:
             return
