@@ -226,8 +226,10 @@ class Check:
         log = os.path.join(folder, "compile.log")
         result = self.step("compile", self.row["compile"], folder, self.limit, log)
         self.took = f"compile {result.seconds:.2f} s"
-        # The run sees its program, not the text.
-        os.unlink(source)
+        # The run sees its program, not the text, whatever the compile made
+        # of its name.
+        if os.path.lexists(source):
+            work_folder.remove(source)
         if result.status != 0:
             if result.status == 77 and self.skip_line(log):
                 self.missing(self.skip_line(log))
