@@ -1,4 +1,4 @@
-#!/usr/bin/python3
+#!/usr/bin/python3 -B
 """Usage: close_loop.py CASE WORK
 
 Runs tools/close-loop.py on the case CASE of close-loop/cases, in the

@@ -1,4 +1,4 @@
-#!/usr/bin/python3
+#!/usr/bin/python3 -B
 """Usage: environment.py CASE WORK
 
 The real provers, given what a machine or a user may give the checker:

@@ -1,4 +1,4 @@
-#!/usr/bin/python3
+#!/usr/bin/python3 -B
 """Usage: hung_runs.py PROGRAM EXPECTED WORK
 
 A run of a program that never ends is stopped at its limit, and its test

@@ -1,4 +1,4 @@
-#!/usr/bin/python3
+#!/usr/bin/python3 -B
 """Usage: outcomes.py SOURCE
 
 The table of the checker's outcomes in doc/provers.md is that of

@@ -1,4 +1,4 @@
-#!/usr/bin/python3
+#!/usr/bin/python3 -B
 """Usage: steps.py CASE WORK
 
 The checker's steps, as a hostile text or a hostile machine would try

@@ -1,4 +1,4 @@
-#!/usr/bin/python3
+#!/usr/bin/python3 -B
 """Usage: work_folders.py WORK
 
 close-loop.py works only in a folder of its own, and changes nothing of a

@@ -1,4 +1,4 @@
-#!/usr/bin/python3 -S
+#!/usr/bin/python3 -SB
 """Usage: close-loop.py PROVER TEXT EXPECTED WORK
        close-loop.py --compile COMMAND TEXT EXPECTED WORK
        close-loop.py --setup PROVER WORK

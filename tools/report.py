@@ -1,4 +1,4 @@
-#!/usr/bin/python3 -S
+#!/usr/bin/python3 -SB
 """Usage: report.py REPORT CHECK...
 
 Runs the check CHECK (tools/close-loop.py and its arguments), keeps all
