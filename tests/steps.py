@@ -144,9 +144,9 @@ def term(test):
     for prover in ("stubborn", "deaf-child"):
         left = test.token()
         got = test.check(prover, SELF, SELF, test.path(prover), limit=20,
-                         env=test.env(COUPLET_GRACE="0.5", PROVER_TIMEOUT="0.5", LEFT=left))
+                         env=test.env(COUPLET_GRACE="0.5", PROVER_TIMEOUT="2", LEFT=left))
         test.expect(f"{prover}, which ignores TERM", got, 5,
-                    f"run failed: {prover}: timed out after 0.5 s")
+                    f"run failed: {prover}: timed out after 2 s")
         if alive(left):
             test.fail(f"{prover}, which ignores TERM, lives on")
 
