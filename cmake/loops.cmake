@@ -10,9 +10,9 @@
 #       provers of those rows that have a set-up
 #   couplet_loops(TEXTS WORK CACHE PROGRAM...)
 #       a test loop.PROGRAM.PROVER for each row, label loop:
-#       tools/close-loop.sh of TEXTS/TEXT against TEXTS/EXPECTED in the
+#       tools/close-loop.py of TEXTS/TEXT against TEXTS/EXPECTED in the
 #       folder WORK/TEXT.PROVER, its report kept in WORK/TEXT.PROVER.log
-#       (tools/report.sh); and a test setup.PROVER for each set-up, in
+#       (tools/report.py); and a test setup.PROVER for each set-up, in
 #       WORK/setup.PROVER, the fixture of its rows, which starts first.
 #       A row also needs the fixtures PROGRAM and its partner, where a
 #       test makes them (the texts' own tests do). Where CTest is given
@@ -125,8 +125,8 @@ function(couplet_loops texts_dir work cache)
   set(environment PROVER_CACHE=${cache} PROVER_TABLE=${prover_table})
   foreach(prover IN LISTS loop_setups)
     add_test(NAME setup.${prover}
-      COMMAND sh ${tools}/report.sh ${work}/setup.${prover}.log
-              sh ${tools}/close-loop.sh --setup ${prover} ${work}/setup.${prover})
+      COMMAND ${tools}/report.py ${work}/setup.${prover}.log
+              ${tools}/close-loop.py --setup ${prover} ${work}/setup.${prover})
     # Its high cost starts it first.
     set_tests_properties(setup.${prover} PROPERTIES SKIP_RETURN_CODE ${skip}
       FIXTURES_SETUP setup.${prover} COST 1000 LABELS loop
@@ -142,8 +142,8 @@ function(couplet_loops texts_dir work cache)
     list(GET partners ${k} partner)
     set(name loop.${program}.${prover})
     add_test(NAME ${name}
-      COMMAND sh ${tools}/report.sh ${work}/${text}.${prover}.log
-              sh ${tools}/close-loop.sh ${prover} ${texts_dir}/${text}
+      COMMAND ${tools}/report.py ${work}/${text}.${prover}.log
+              ${tools}/close-loop.py ${prover} ${texts_dir}/${text}
               ${texts_dir}/${expected} ${work}/${text}.${prover})
     set(needs ${program} ${partner})
     if(prover IN_LIST loop_setups)

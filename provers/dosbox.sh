@@ -22,7 +22,6 @@ usage() {
   exit 2
 }
 "$(dirname "$0")/../tools/need.sh" dosbox >&2 || exit
-. "$(dirname "$0")/../tools/lib/bounded.sh" || exit 1
 absolute() { case $1 in /*) echo "$1" ;; *) echo "$PWD/$1" ;; esac; }
 # The program and the folders are named before the work moves elsewhere.
 case $# in
@@ -65,7 +64,7 @@ run() {
   # Without SDL's dummy drivers and with no display, DOSBox draws on the
   # terminal and never exits.
   HOME=$dos/home SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
-    timeout --foreground -k "$bounded_grace" 60 dosbox -conf "$dos/dosbox.conf" "$@" </dev/null \
+    timeout --foreground -k "${COUPLET_GRACE:-5}" 60 dosbox -conf "$dos/dosbox.conf" "$@" </dev/null \
     >"$dos/log" 2>&1
   status=$?
   [ $status -eq 0 ] && [ -f "$dos/e/LEVEL.TXT" ] || {

@@ -14,12 +14,14 @@
 # more. The lock is waited for up to PROVER_SETUP_TIMEOUT seconds (900). A
 # prefix that it made is used only while it is whole, the files of its
 # system32 as they were made (setup.files); one that is not is made again.
-# A prefix of another user's is refused, as wine refuses it.
+# A prefix of another user's is refused, as wine refuses it. One that
+# this makes holds the mark .wine-prefix, by which the checker knows it
+# for the tools' own. A program that crashes ends at once: wine's crash
+# debugger, which would wait on it, never runs.
 # The time limits leave wine in the caller's process group, which the
 # caller can end whole.
 set -u
 [ $# -ge 1 ] || { echo "usage: wine.sh PROGRAM.exe [ARGUMENT...]" >&2; exit 2; }
-. "$(dirname "$0")/../tools/lib/bounded.sh" || exit 1
 wine=/usr/lib/wine/wine64
 [ -x "$wine" ] || wine=$(command -v wine64 || command -v wine) || {
   "$(dirname "$0")/../tools/need.sh" /usr/lib/wine/wine64 >&2
@@ -36,7 +38,7 @@ esac
 # and no menus.
 HOME=$WINEPREFIX/home XDG_CONFIG_HOME=$WINEPREFIX/home/.config
 XDG_DATA_HOME=$WINEPREFIX/home/.local/share
-WINEDLLOVERRIDES=winemenubuilder.exe=d WINEDEBUG=-all
+WINEDLLOVERRIDES="winemenubuilder.exe=d;winedbg.exe=d" WINEDEBUG=-all
 export WINEPREFIX HOME XDG_CONFIG_HOME XDG_DATA_HOME WINEDLLOVERRIDES WINEDEBUG
 version=$("$wine" --version) || exit 1
 # The server keeps the prefix's registry until it exits: end it, which
@@ -44,7 +46,10 @@ version=$("$wine" --version) || exit 1
 # lock, with wine's version new, no other program runs in the prefix.
 server=${wine%/*}/wineserver64
 [ -x "$server" ] || server=wineserver
-mkdir -p -- "$HOME" 2>/dev/null || {
+[ -d "$WINEPREFIX" ] || made=yes
+mkdir -p -- "$HOME" 2>/dev/null &&
+  { [ -z "${made:-}" ] || echo "Made by wine.sh: wine's prefix of the checks" \
+    >"$WINEPREFIX/.wine-prefix"; } || {
   echo "wine's prefix $WINEPREFIX cannot be made here: set PROVER_WINEPREFIX to a folder that can" >&2
   exit 1
 }
@@ -54,8 +59,8 @@ owner=$(stat -c %u -- "$WINEPREFIX") || exit 1
   echo "wine's prefix $WINEPREFIX belongs to another user (uid $owner), and wine takes only one of its user's own: set PROVER_WINEPREFIX to a folder of yours" >&2
   exit 1
 }
-# The lock of the prefix itself, whatever link names it.
-lock=$(cd -P -- "$WINEPREFIX" && pwd).lock || exit 1
+# The lock of the prefix, in it: a step sees the prefix alone.
+lock=$WINEPREFIX/setup.lock
 { : >>"$lock"; } 2>/dev/null || {
   echo "cannot write wine's lock $lock: set PROVER_WINEPREFIX to a folder whose folder you can write" >&2
   exit 1
@@ -77,10 +82,11 @@ files() {
     # One that this made, and that has lost a part, is made again; the
     # set-up says so, and a run writes nothing of its own.
     [ "$*" != --setup ] || echo "wine's prefix $WINEPREFIX is not whole: made again" >&2
-    find "$WINEPREFIX" -mindepth 1 -maxdepth 1 -exec rm -rf -- {} + &&
+    find "$WINEPREFIX" -mindepth 1 -maxdepth 1 ! -name setup.lock ! -name .wine-prefix \
+      -exec rm -rf -- {} + &&
       mkdir -p -- "$HOME" || exit 1
   fi
-  { timeout --foreground -k "$bounded_grace" 120 "$wine" wineboot -u &&
+  { timeout --foreground -k "${COUPLET_GRACE:-5}" 120 "$wine" wineboot -u &&
     "$server" -k; } \
     >"$WINEPREFIX/setup.log" 2>&1 && files >"$WINEPREFIX/setup.files" &&
     [ -s "$WINEPREFIX/setup.files" ] &&
@@ -91,8 +97,4 @@ files() {
   }
 ) 9>"$lock" || exit 1
 [ "$*" = --setup ] && exit 0
-# wine starts the prefix's server, which every wine program of the prefix
-# shares and which ends by itself a few seconds after the last one: it
-# carries no mark of the check that happened to start it, whose end would
-# end it under the others (tools/lib/bounded.sh).
-env -u COUPLET_RUN timeout --foreground -k "$bounded_grace" 120 "$wine" "$@"
+timeout --foreground -k "${COUPLET_GRACE:-5}" 120 "$wine" "$@"

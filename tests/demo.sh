@@ -67,11 +67,13 @@ c_texts=$(printf '%s\n' "$programs" | awk '$3 == "c" { print $2 }')
 provers() {
   dir=$1
   shift
-  { echo "# name | language | packages | setup | compile | run | compare | versions"
-    for prover; do
-      "$source/tools/prover-rows.sh" "$source/provers/provers" "$prover" 2>/dev/null ||
-        "$source/tools/prover-rows.sh" "$here/stand-in-provers" "$prover" || return 1
-    done | tr '|' '\t' | sed 's/\t/ | /g'; } >"$dir/table"
+  for prover; do
+    # The header of the table, by which its rows are read.
+    [ "$prover" != "$1" ] ||
+      echo '# name | language | packages | setup | compile | run | compare | versions'
+    "$source/tools/prover-rows.sh" "$source/provers/provers" "$prover" 2>/dev/null ||
+      "$source/tools/prover-rows.sh" "$here/stand-in-provers" "$prover" || return 1
+  done | tr '|' '\t' | sed 's/\t/ | /g' >"$dir/table"
 }
 # demo TABLE LOG [SETTING...]: the demo into OUT with the prover table
 # TABLE and the environment's SETTINGs, its lines in LOG and its status in
@@ -292,7 +294,7 @@ case $case in
       { head -n 1 "$out/first.table" &&
         "$source/tools/prover-rows.sh" "$here/stand-in-provers" broken |
         sed 's/^broken|/gcc|/'; } >"$out/second.table" || exit 1
-    (demo "$out/first.table" "$out/first.log" HOLD="$out/hold"
+    (demo "$out/first.table" "$out/first.log"
       echo $got >"$out/first.status") &
     waits() {
       tenths=0
@@ -304,7 +306,7 @@ case $case in
     waits '^rows: ' "$out/first.log"
     (demo "$out/second.table" "$out/second.log"; echo $got >"$out/second.status") &
     waits "^prove.sh: another run works in $out: waiting for it" "$out/second.log"
-    : >"$out/hold" || exit 1
+    for folder in "$out"/loops/*.hold; do : >"$folder/hold" || exit 1; done
     wait
     log=$out/first.log
     [ "$(cat "$out/first.status")" = 0 ] || bad="$bad; the first's status was not 0"
@@ -398,8 +400,18 @@ grep -Fqx "$counts; each row's report is in $out/loops/, as TEXT.PROVER.log" "$l
   bad="$bad; no line \"$counts; each row's report is in $out/loops/ ...\""
 order || bad="$bad; the table's rows not in the order of its texts and provers"
 progress "${counts%% *}" || bad="$bad; no line, or a wrong one, of how far it has got"
+# most PROVER...: how many rows of the PROVERs ran at once at the most, by
+# the spans they wrote.
+most() {
+  for prover; do cat "$out"/loops/*."$prover"/span 2>/dev/null; done |
+    awk '{ print $1, 1; print $2, -1 }' | sort -n -k1,1 -k2,2 |
+    awk '{ n += $2; if (n > most) most = n } END { print most + 0 }'
+}
+if [ "$case" = at-once ] && [ "$(most meet)" -lt 2 ]; then
+  bad="$bad; the rows of meet did not run at once"
+fi
 if [ -n "$jobs" ] && [ -z "${provers##*count-*}" ]; then
-  most=$(sort -n "$out/cache/at-once" 2>/dev/null | tail -n 1)
+  most=$(most count-a count-b)
   [ "${most:-0}" -ge 1 ] && [ "$most" -le "$jobs" ] ||
     bad="$bad; ${most:-no} rows of count-a and count-b at once, with PROVER_JOBS=$jobs"
 fi

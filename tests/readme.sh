@@ -38,7 +38,7 @@ unset CDPATH
 
 # The demo, on a table of the rows of gcc and fpc, with BUILD's programs.
 {
-  echo "# name | language | packages | setup | compile | run | compare | versions"
+  echo '# name | language | packages | setup | compile | run | compare | versions'
   for prover in gcc fpc; do
     "$src/tools/prover-rows.sh" "$src/provers/provers" "$prover" || exit 1
   done
