@@ -118,11 +118,11 @@ def main(argv):
             fail(f"the loops have no self.c of gcc-{cpu.arch}")
 
     # The check of gcc-loong64 in the copy, with the stand-ins of bin/
-    # first on PATH: its report, and its status.
+    # first on PATH: its report, and its status. Its work folder is not
+    # beside bin/: a step sees nothing beside its own folder.
     if native == "loong64" or os.path.exists("/usr/loongarch64-linux-gnu/include/stdio.h"):
         fail.end("a row of {arch} is a prover of each CPU but this machine's, as dpkg names it")
-    checker = next(path for path in (copy / "tools" / "close-loop.py",
-                                     copy / "tools" / "close-loop.sh") if path.exists())
+    checker = copy / "tools" / "close-loop.py"
     cases.stand_in(work / "bin" / "qemu-loongarch64", "exit 0\n")
     no_dpkg = cases.path_without("dpkg-architecture", work / "path")
     text = str(cases.SOURCE / "texts" / "self.c")
@@ -131,7 +131,7 @@ def main(argv):
             cases.stand_in(work / "bin" / "loongarch64-linux-gnu-gcc", NO_STDIO)
         path = f"{work / 'bin'}:{no_dpkg if case.case == 'no-dpkg-architecture' else os.environ['PATH']}"
         env = cases.environment(PATH=path, CI=None, PROVER_TABLE=None)
-        done = cases.run([str(checker), "gcc-loong64", text, text, str(work / "check")],
+        done = cases.run([str(checker), "gcc-loong64", text, text, str(work / "checks" / "check")],
                          cwd=work, env=env)
         lines = done.stdout.splitlines()
         if (done.returncode != 77 or lines[:1] != ["not installed: gcc-loong64"]
