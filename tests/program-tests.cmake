@@ -54,9 +54,13 @@ function(couplet_program_tests)
       set(checks output_faults counts)
     endif()
     # Preloaded to make writes to standard output return 0; a static program
-    # cannot have it.
+    # cannot have it, nor one that calls no library (platform/linux).
+    set(linked dynamic)
+    if(COUPLET_STATIC OR COUPLET_PLATFORM STREQUAL "linux")
+      set(linked static)
+    endif()
     set(zero_write "")
-    if(NOT COUPLET_STATIC)
+    if(linked STREQUAL "dynamic")
       add_library(zero_write MODULE zero_write.cpp)
       set(zero_write $<TARGET_FILE:zero_write>)
     endif()
@@ -71,8 +75,7 @@ function(couplet_program_tests)
       list(APPEND output_faults_environment
            STOPPED_WRITE=$<TARGET_FILE:stopped_write>)
     endif()
-    set(counts_test ${here}/counts.sh @file@ @size@
-        $<IF:$<BOOL:${COUPLET_STATIC}>,static,dynamic>)
+    set(counts_test ${here}/counts.sh @file@ @size@ ${linked})
   endif()
 
   # A text not yet checked in has its text test alone, which says to check
@@ -97,3 +100,23 @@ function(couplet_program_tests)
   endforeach()
 endfunction()
 couplet_program_tests()
+
+# A program that calls no library (platform/linux): each error has the C
+# library's text, or its number (reasons); and a call of the library,
+# which is not linked, fails the link (library_call).
+if(COUPLET_PLATFORM STREQUAL "linux")
+  add_executable(reasons reasons.cpp)
+  target_link_libraries(reasons PRIVATE platform)
+  if(NOT CMAKE_CROSSCOMPILING OR CMAKE_CROSSCOMPILING_EMULATOR)
+    add_test(NAME reasons
+      COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:reasons>)
+  endif()
+  add_executable(library_call EXCLUDE_FROM_ALL library_call.cpp)
+  target_link_libraries(library_call PRIVATE platform)
+  platform_program(library_call)
+  add_test(NAME library_call
+    COMMAND ${CMAKE_COMMAND} --build ${CMAKE_BINARY_DIR} --target library_call)
+  set_tests_properties(library_call PROPERTIES
+    PASS_REGULAR_EXPRESSION "undefined reference to `strlen'")
+endif()
+
