@@ -117,6 +117,6 @@ if(COUPLET_PLATFORM STREQUAL "linux")
   add_test(NAME library_call
     COMMAND ${CMAKE_COMMAND} --build ${CMAKE_BINARY_DIR} --target library_call)
   set_tests_properties(library_call PROPERTIES
-    PASS_REGULAR_EXPRESSION "undefined reference to `strlen'")
+    PASS_REGULAR_EXPRESSION "undefined reference to `strerror'")
 endif()
 
