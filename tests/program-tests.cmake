@@ -54,14 +54,17 @@ function(couplet_program_tests)
       set(checks output_faults counts)
     endif()
     # Preloaded to make writes to standard output return 0; a static program
-    # cannot have it, nor one that calls no library (platform/linux).
+    # cannot have it, nor one that calls no library (platform/linux). It is
+    # built wherever it can be, for the lint, which reads its flags.
     set(linked dynamic)
     if(COUPLET_STATIC OR COUPLET_PLATFORM STREQUAL "linux")
       set(linked static)
     endif()
     set(zero_write "")
-    if(linked STREQUAL "dynamic")
+    if(NOT COUPLET_STATIC)
       add_library(zero_write MODULE zero_write.cpp)
+    endif()
+    if(linked STREQUAL "dynamic")
       set(zero_write $<TARGET_FILE:zero_write>)
     endif()
     set(output_faults_test ${here}/output_faults.sh @file@ @program@ @expected@

@@ -18,7 +18,9 @@ int main() {
                            EIO,   ENOSPC, EDQUOT, EAGAIN, EPIPE};
   int failed = 0;
   for (int error = 1; error < 4096; ++error) {
-    const std::string_view got = platform::reason(error);
+    // The text lives as long as the platform's value.
+    const auto reason = platform::reason(error);
+    const std::string_view got = reason;
     char number[16];
     std::snprintf(number, sizeof number, "%d", error);
     bool text = false;
