@@ -3,10 +3,12 @@
 # it reports each write that fails (output_faults.NAME), and where its
 # platform has them, its .COM file is its text and little more
 # (size.NAME, on DOS) and it writes the text in one call with nothing on
-# the heap (counts.NAME, natively). What a platform runs, and how, is
-# chosen here first: each check's command, in which @file@ stands for the
-# program's file, @program@ for its name, @expected@ for its text in
-# texts/, @text@ for that text's name and @size@ for its size.
+# the heap (counts.NAME, natively), or under qemu-user, where it calls no
+# library, makes that call and exit_group alone (calls.NAME). What a
+# platform runs, and how, is chosen here first: each check's command, in
+# which @file@ stands for the program's file, @program@ for its name,
+# @expected@ for its text in texts/, @text@ for that text's name and
+# @size@ for its size.
 # A program ends in well under a second, under qemu-user too: one that
 # has not ended in COUPLET_RUN_LIMIT seconds hangs, and its test stops
 # it and fails. Wine's and DOSBox's runners bound their own runs, wine's
@@ -48,8 +50,12 @@ function(couplet_program_tests)
       set(text_properties RESOURCE_LOCK wine)
     elseif(COUPLET_SANITIZE OR CMAKE_CROSSCOMPILING)
       # valgrind cannot run a program built with the address sanitizer, and
-      # strace would count the emulator's calls.
+      # strace would count the emulator's calls: qemu's -strace tells those
+      # of the program, which are two where it calls no library.
       set(checks output_faults)
+      if(CMAKE_CROSSCOMPILING AND COUPLET_PLATFORM STREQUAL "linux")
+        list(APPEND checks calls)
+      endif()
     else()
       set(checks output_faults counts)
     endif()
@@ -79,6 +85,9 @@ function(couplet_program_tests)
            STOPPED_WRITE=$<TARGET_FILE:stopped_write>)
     endif()
     set(counts_test ${here}/counts.sh @file@ @size@ ${linked})
+    set(calls_test ${here}/calls.sh @file@ @size@)
+    set(calls_environment RUNNER=${CMAKE_CROSSCOMPILING_EMULATOR}
+        LIMIT=${COUPLET_RUN_LIMIT})
   endif()
 
   # A text not yet checked in has its text test alone, which says to check
