@@ -3,7 +3,9 @@
 # against the floor (a C program that makes one write of the same size,
 # linked the same way), the bare floor (the same write with no C runtime
 # at all) and the peer (the other implementation of the same job). Prints
-# a Markdown table, and one of the sizes of the DOS programs; needs
+# a Markdown table; one of the default build against every peer (the C
+# texts by gcc -O2, dynamic and static, and by musl-gcc; the Pascal text by
+# fpc); and one of the sizes of the DOS programs; needs
 # valgrind, strace, GNU time, gcc, musl-gcc, g++, fpc, and for DOS clang++
 # with the 32-bit headers, and for the DOS peers the runners of the dos
 # and fpc-dos provers (provers/provers).
@@ -38,15 +40,18 @@ whole "$seed" 0 $max_seed || {
   cmake ninja clang++ bcc nasm >&2 || exit 1
 
 mkdir -p "$work/bin"
-# The builds are the presets' own: demo is the dynamic Release build, the
-# same with COUPLET_STATIC is the static one, and musl is musl's.
+# The builds are the presets' own: demo is the default Release build,
+# which calls no C library (platform/linux); the same on the C library
+# (platform/posix) is the dynamic one, and with COUPLET_STATIC the static
+# one; musl is musl's. --fresh, as a build tree keeps its platform.
 build() {  # NAME PRESET CMAKE_ARGS...
   local name=$1 preset=$2; shift 2
-  cmake -S "$root" --preset "$preset" -B "$work/$name" "$@" >/dev/null
+  cmake -S "$root" --preset "$preset" -B "$work/$name" --fresh "$@" >/dev/null
   cmake --build "$work/$name" >/dev/null
 }
-build dynamic demo
-build static demo -DCOUPLET_STATIC=ON
+build linux demo
+build dynamic demo -DCOUPLET_PLATFORM=posix
+build static demo -DCOUPLET_PLATFORM=posix -DCOUPLET_STATIC=ON
 build musl musl -DBUILD_TESTING=OFF -DCOUPLET_PACKAGES=
 build dos dos -DBUILD_TESTING=OFF -DCOUPLET_PACKAGES=
 g++ -std=c++20 -O2 -o "$work/interleave" "$root/bench/interleave.cpp"
@@ -62,7 +67,7 @@ done <<<"$rows"
 
 # Every binary that is timed is copied into bin/ first: one straight from
 # the linker runs measurably slower here than the same bytes copied.
-for link in dynamic static musl; do
+for link in linux dynamic static musl; do
   for program in "${programs[@]}"; do
     cp "$work/$link/$program/$program" "$work/bin/$program-$link"
   done
@@ -73,16 +78,22 @@ done
 # the program whose partner it is (its own, where it is its own partner).
 # The C texts by gcc -O2, the Pascal texts by fpc -Mtp -O2, statically
 # linked as Free Pascal links. They declare void main and leave a stray
-# exit status, which nothing below looks at.
-declare -A peer_link
+# exit status, which nothing below looks at. A C text's other peers are
+# the same text by gcc -O2 -static and by musl-gcc -O2 -static.
+declare -A peer_link peer_by other_peers
 for i in "${!programs[@]}"; do
   writer=${programs[$i]} text=${texts[$i]} program=${partners[$i]}
-  "$work/bin/$writer-dynamic" >"$work/$text"
+  "$work/bin/$writer-linux" >"$work/$text"
   case ${languages[$i]} in
     c) gcc -O2 -w -o "$work/peer-$program.out" "$work/$text"
-       peer_link[$program]=dynamic ;;
+       peer_link[$program]=dynamic peer_by[$program]="gcc -O2"
+       gcc -O2 -w -static -o "$work/peer-$program-static.out" "$work/$text"
+       musl-gcc -O2 -w -static -o "$work/peer-$program-musl.out" "$work/$text"
+       cp "$work/peer-$program-static.out" "$work/bin/peer-$program-static"
+       cp "$work/peer-$program-musl.out" "$work/bin/peer-$program-musl"
+       other_peers[$program]="static musl" ;;
     pascal) (cd "$work" && fpc -Mtp -O2 -v0 -o"peer-$program.out" "$text" >/dev/null)
-       peer_link[$program]=static ;;
+       peer_link[$program]=static peer_by[$program]="fpc -Mtp -O2" ;;
     *) echo "bench/speed.sh: no compiler for the ${languages[$i]} text $text" >&2
        exit 1 ;;
   esac
@@ -148,9 +159,11 @@ echo
 echo "| program | instructions | vs floor | write calls | heap allocations | peak RSS (kB) | wall time (µs) | vs peer | vs bare |"
 echo "|---|---:|---:|---:|---:|---:|---:|---:|---:|"
 for program in "${programs[@]}"; do
-  size=$("$work/bin/$program-dynamic" | wc -c)
+  size=$("$work/bin/$program-linux" | wc -c)
   peer=$work/bin/peer-$program
-  names=() binaries=() links=() floors=()
+  # The default build's floor is bare: it too has no C runtime.
+  names=("\`$program\` (linux)") binaries=("$work/bin/$program-linux")
+  links=(static) floors=("$(bare "$size")")
   for link in dynamic static musl; do
     f=$(floor "$size" $link)
     names+=("\`$program\` ($link)" "floor, $size bytes ($link)")
@@ -189,6 +202,33 @@ for program in "${programs[@]}"; do
     "$program" "${peer_link[$program]}" "$(instructions "$peer")" "$(writes "$peer")" \
     "$(allocations "$peer" "${peer_link[$program]}")" "$(peak_kb "$peer")" "$us" \
     "$bare_m" "$bare_lo" "$bare_hi"
+done
+
+# The default build against every peer: one interleaved run for each, the
+# peer first, the program, bare last.
+echo
+echo "| program | its peer, by | vs peer | vs bare | peer vs bare |"
+echo "|---|---|---:|---:|---:|"
+for program in "${programs[@]}"; do
+  size=$("$work/bin/$program-linux" | wc -c)
+  peers=("$work/bin/peer-$program") peers_by=("${peer_by[$program]}")
+  for kind in ${other_peers[$program]:-}; do
+    peers+=("$work/bin/peer-$program-$kind")
+    case $kind in
+      static) peers_by+=("gcc -O2 -static") ;;
+      musl) peers_by+=("musl-gcc -O2 -static") ;;
+    esac
+  done
+  for i in "${!peers[@]}"; do
+    "$work/interleave" "$rounds" "$seed" "${peers[$i]}" \
+      "$work/bin/$program-linux" "$(bare "$size")" >"$work/times.txt"
+    read -r _ peer_m peer_lo peer_hi bare_m bare_lo bare_hi <<<"$(time_of "$work/bin/$program-linux")"
+    read -r _ _ _ _ p_bare_m p_bare_lo p_bare_hi <<<"$(time_of "${peers[$i]}")"
+    # shellcheck disable=SC2016 # the backquotes are Markdown's
+    printf '| `%s` (linux) | %s | %s (%s–%s) | %s (%s–%s) | %s (%s–%s) |\n' \
+      "$program" "${peers_by[$i]}" "$peer_m" "$peer_lo" "$peer_hi" \
+      "$bare_m" "$bare_lo" "$bare_hi" "$p_bare_m" "$p_bare_lo" "$p_bare_hi"
+  done
 done
 
 # The DOS programs: the text, and the code that writes it; beside each its

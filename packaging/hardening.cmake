@@ -6,7 +6,18 @@
 # on a flag that its CPU lacks.
 set(COUPLET_HARDENING "" CACHE STRING
     "Debian's hardening features to build with where the CPU has them: fortify, stackprotectorstrong, relro, bindnow")
-if(COUPLET_HARDENING)
+# None applies to a program that calls no library (platform/linux):
+# fortify checks the library's calls, of which there are none; the stack
+# protector needs a guard that the library's start sets up, and calls the
+# library when it fails; relro makes read-only what the dynamic loader
+# has relocated, and bindnow binds the library's symbols at start: such a
+# program has no loader, no relocation and no symbol to bind. Nor is it
+# a position-independent executable (PIE), which its start would have to
+# relocate. It reads nothing, neither input nor arguments nor
+# environment, so nothing from outside reaches its memory.
+if(COUPLET_HARDENING AND COUPLET_PLATFORM STREQUAL "linux")
+  message(STATUS "Hardening: none applies to programs that call no library")
+elseif(COUPLET_HARDENING)
   # feature | the compiler's flag | the linker's flag
   set(features fortify stackprotectorstrong relro bindnow)
   set(compile -D_FORTIFY_SOURCE=2 -fstack-protector-strong "" "")

@@ -3,10 +3,12 @@
 # it reports each write that fails (output_faults.NAME), and where its
 # platform has them, its .COM file is its text and little more
 # (size.NAME, on DOS) and it writes the text in one call with nothing on
-# the heap (counts.NAME, natively). What a platform runs, and how, is
-# chosen here first: each check's command, in which @file@ stands for the
-# program's file, @program@ for its name, @expected@ for its text in
-# texts/, @text@ for that text's name and @size@ for its size.
+# the heap (counts.NAME, natively), or under qemu-user, where it calls no
+# library, makes that call and exit_group alone (calls.NAME). What a
+# platform runs, and how, is chosen here first: each check's command, in
+# which @file@ stands for the program's file, @program@ for its name,
+# @expected@ for its text in texts/, @text@ for that text's name and
+# @size@ for its size.
 # A program ends in well under a second, under qemu-user too: one that
 # has not ended in COUPLET_RUN_LIMIT seconds hangs, and its test stops
 # it and fails. Wine's and DOSBox's runners bound their own runs, wine's
@@ -48,16 +50,27 @@ function(couplet_program_tests)
       set(text_properties RESOURCE_LOCK wine)
     elseif(COUPLET_SANITIZE OR CMAKE_CROSSCOMPILING)
       # valgrind cannot run a program built with the address sanitizer, and
-      # strace would count the emulator's calls.
+      # strace would count the emulator's calls: qemu's -strace tells those
+      # of the program, which are two where it calls no library.
       set(checks output_faults)
+      if(CMAKE_CROSSCOMPILING AND COUPLET_PLATFORM STREQUAL "linux")
+        list(APPEND checks calls)
+      endif()
     else()
       set(checks output_faults counts)
     endif()
     # Preloaded to make writes to standard output return 0; a static program
-    # cannot have it.
+    # cannot have it, nor one that calls no library (platform/linux). It is
+    # built wherever it can be, for the lint, which reads its flags.
+    set(linked dynamic)
+    if(COUPLET_STATIC OR COUPLET_PLATFORM STREQUAL "linux")
+      set(linked static)
+    endif()
     set(zero_write "")
     if(NOT COUPLET_STATIC)
       add_library(zero_write MODULE zero_write.cpp)
+    endif()
+    if(linked STREQUAL "dynamic")
       set(zero_write $<TARGET_FILE:zero_write>)
     endif()
     set(output_faults_test ${here}/output_faults.sh @file@ @program@ @expected@
@@ -71,8 +84,10 @@ function(couplet_program_tests)
       list(APPEND output_faults_environment
            STOPPED_WRITE=$<TARGET_FILE:stopped_write>)
     endif()
-    set(counts_test ${here}/counts.sh @file@ @size@
-        $<IF:$<BOOL:${COUPLET_STATIC}>,static,dynamic>)
+    set(counts_test ${here}/counts.sh @file@ @size@ ${linked})
+    set(calls_test ${here}/calls.sh @file@ @size@)
+    set(calls_environment RUNNER=${CMAKE_CROSSCOMPILING_EMULATOR}
+        LIMIT=${COUPLET_RUN_LIMIT})
   endif()
 
   # A text not yet checked in has its text test alone, which says to check
@@ -97,3 +112,23 @@ function(couplet_program_tests)
   endforeach()
 endfunction()
 couplet_program_tests()
+
+# A program that calls no library (platform/linux): each error has the C
+# library's text, or its number (reasons); and a call of the library,
+# which is not linked, fails the link (library_call).
+if(COUPLET_PLATFORM STREQUAL "linux")
+  add_executable(reasons reasons.cpp)
+  target_link_libraries(reasons PRIVATE platform)
+  if(NOT CMAKE_CROSSCOMPILING OR CMAKE_CROSSCOMPILING_EMULATOR)
+    add_test(NAME reasons
+      COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:reasons>)
+  endif()
+  add_executable(library_call EXCLUDE_FROM_ALL library_call.cpp)
+  target_link_libraries(library_call PRIVATE platform)
+  platform_program(library_call)
+  add_test(NAME library_call
+    COMMAND ${CMAKE_COMMAND} --build ${CMAKE_BINARY_DIR} --target library_call)
+  set_tests_properties(library_call PROPERTIES
+    PASS_REGULAR_EXPRESSION "undefined reference to `strerror'")
+endif()
+

@@ -10,6 +10,9 @@
 # in code built for glibc, and this pairing would stop being sound.
 include(${CMAKE_CURRENT_LIST_DIR}/../needs.cmake)
 set(CMAKE_CXX_COMPILER g++)
+# The programs go through musl's write and strerror (platform/posix/): this
+# build is the C library's, beside those that call none.
+set(COUPLET_PLATFORM posix CACHE STRING "The folder of platform/ the programs are built for")
 couplet_need(musl_specs /usr/lib/x86_64-linux-musl/musl-gcc.specs
              "the musl build")
 
