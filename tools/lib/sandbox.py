@@ -76,6 +76,9 @@ def arguments(kind, folders, folder, hidden=()):
             args += ["--symlink", os.readlink(top), top]
         elif os.path.isdir(top):
             args += ["--ro-bind", top, top]
+    # /tmp is its own before anything is bound there: a folder of PATH's
+    # or a work folder in the user's /tmp lies on top of it.
+    args += ["--dev", "/dev", "--proc", "/proc", "--tmpfs", "/tmp"]
     shown = [top for top in ("/" + name for name in SYSTEM) if os.path.isdir(top)]
     # A folder of PATH's elsewhere, but none of the source tree's, of
     # WORK's folder's, or one that holds a hidden file.
@@ -87,7 +90,6 @@ def arguments(kind, folders, folder, hidden=()):
                 and not any(_ancestor(real, os.path.realpath(h)) for h in hidden)):
             args += ["--ro-bind", real, real]
             shown.append(real)
-    args += ["--dev", "/dev", "--proc", "/proc", "--tmpfs", "/tmp"]
     source = folders.seen("source")
     for part in ("provers", "tools"):
         args += ["--ro-bind", os.path.join(folders.source, part), os.path.join(source, part)]
