@@ -19,8 +19,8 @@ measured=$(grep -o 'Debian package [^ "]* [^ "]*' "$record" | cut -d' ' -f3- | s
 # record's versions; a path by its last part, and each name also by what
 # comes before its first -, less the digits that end it (clang of clang-14,
 # wine of wine64), in upper or lower case.
-provers=$("$source/tools/prover-rows.sh" "$source/provers/provers") || exit 1
-tools=$("$source/tools/table.sh" "$source/tools/tools" 2) || exit 1
+provers=$(python3 -SB "$source/tools/lib/provers.py" "$source/provers/provers") || exit 1
+tools=$("$source/tools/lib/table.py" "$source/tools/tools" tool package) || exit 1
 packages=$(printf '%s\n' "$provers" | cut -d'|' -f3 | tr '\n' ' ')
 names=$({
   printf '%s\n' "$provers" | awk -F'|' '{ print $1; n = split($8, v, ", *")
