@@ -3,9 +3,9 @@
 # Compiles a C text into a 16-bit DOS .COM program with bcc; without -ansi
 # bcc rejects void main(void). bcc's C library comes in a package of its
 # own, which bcc only recommends: status 77 when either is missing, as
-# need.sh has it.
+# need.py has it.
 set -u
 [ $# -eq 2 ] || { echo "usage: bcc-dos.sh TEXT.c PROGRAM.COM" >&2; exit 2; }
-"$(dirname "$0")/../tools/need.sh" bcc /usr/lib/bcc/include/stdio.h >&2 ||
+"$(dirname "$0")/../tools/need.py" bcc /usr/lib/bcc/include/stdio.h >&2 ||
   exit
 exec bcc -ansi -Md -o "$2" "$1"

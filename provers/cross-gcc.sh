@@ -5,10 +5,10 @@
 # with the FLAGs besides (its row of cmake/cpus gives them). Its C
 # library, the headers and libc.a that a static link takes, comes in a
 # package of its own, which the gcc only recommends: status 77 when the
-# gcc or its C library is missing, with need.sh's line.
+# gcc or its C library is missing, with need.py's line.
 set -u
 [ $# -ge 3 ] || { echo "usage: cross-gcc.sh GNU_TYPE TEXT.c PROGRAM [FLAG...]" >&2; exit 2; }
-need=$(dirname "$0")/../tools/need.sh
+need=$(dirname "$0")/../tools/need.py
 command -v "$1-gcc" >/dev/null 2>&1 || "$need" --missing "$1-gcc is not installed" >&2 || exit
 for file in "/usr/$1/include/stdio.h" "/usr/$1/lib/libc.a"; do
   [ -f "$file" ] || "$need" --missing "$file, of its C library, is not installed" >&2 || exit

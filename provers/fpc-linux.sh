@@ -18,7 +18,8 @@ usage() {
 [ $# -eq 3 ] || { [ $# -eq 2 ] && [ "$2" = --setup ]; } || usage
 here=$(dirname "$0")
 cpus=$here/fpc-linux/cpus
-rows=$("$here/../tools/table.sh" "$cpus" 5) || exit 1
+rows=$("$here/../tools/lib/table.py" "$cpus" cpu compiler binutils start options) ||
+  exit 1
 row=$(printf '%s\n' "$rows" | awk -F'|' -v cpu="$1" '$1 == cpu')
 [ -n "$row" ] || {
   echo "fpc-linux.sh: no CPU $1 in $cpus, which has:" \

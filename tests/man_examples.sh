@@ -12,10 +12,8 @@ source=$(cd "$(dirname "$0")/.." && pwd) || exit 1
 "$source/tools/need.py" gcc fpc || exit
 rows=$(cmake -P "$source/cmake/programs.cmake") || exit 1
 programs=$(printf '%s\n' "$rows" | cut -d' ' -f1)
-. "$source/tools/lib/work-folder.sh"
-work_folder "$work" man_examples.sh 120 || exit 1
-mkdir "$work_dir/built" "$work_dir/missing" "$work_dir/stand-ins" &&
-  cd "$work_dir" || exit 1
+work=$("$source/tools/lib/work_folder.py" "$work" man_examples.sh 120) || exit 1
+mkdir "$work/built" "$work/missing" "$work/stand-ins" && cd "$work" || exit 1
 sed -n '/^\.EX/,/^\.EE/p' "$page" | sed '1d;$d' |
   sed 's/\\-/-/g; s/\\(aq/'"'"'/g; s/\\e/\\/g; s/^\\&//' >examples.sh
 for program in $programs; do

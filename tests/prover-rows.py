@@ -43,8 +43,7 @@ def main(argv):
     loops = cases.SOURCE / "cmake" / "loops.cmake"
     cpus = provers.cross_cpus()
     other = cpus[0].arch
-    checker = next(path for path in (cases.TOOLS / "close-loop.py", cases.TOOLS / "close-loop.sh")
-                   if path.exists())
+    checker = cases.TOOLS / "close-loop.py"
     for case in cases.cases(CASES, "prover-rows.py"):
         path = work / f"{case.case}.table"
         row = (f"{case.name} | {case.language} | coreutils | - | {case.compile} | "

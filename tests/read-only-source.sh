@@ -7,12 +7,10 @@
 set -u
 [ $# -eq 1 ] || { echo "usage: read-only-source.sh WORK" >&2; exit 2; }
 source=$(cd -P -- "$(dirname -- "$0")/.." && pwd) || exit 1
-. "$source/tools/lib/work-folder.sh"
 # A run before left its read-only source writable again; one that was
 # ended may not have.
 [ ! -d "$1/source" ] || chmod -R u+w -- "$1/source"
-work_folder "$1" read-only-source.sh 120 || exit 1
-work=$work_dir
+work=$("$source/tools/lib/work_folder.py" "$1" read-only-source.sh 120) || exit 1
 sh "$source/tests/source-copy.sh" "$source" "$work/source" &&
   chmod -R a-w -- "$work/source" || exit 1
 sh "$source/tests/source-copy.sh" "$work/source" "$work/copy"

@@ -7,7 +7,10 @@ as many fields as the table's header names, alike; and each refuses a
 copy that breaks a rule of the cases below (a row a field short, over,
 a second of a name, no header), in the same words, naming the
 copy, the line and the row. A * in a field is a character, never the
-names of files, which the copies' folder WORK holds.
+names of files, which the copies' folder WORK holds. table.py as a
+program, which the shell runners read a table through, prints the columns
+it is given by name, in that order, and refuses what the reader refuses,
+and a column the table has not.
 """
 
 import pathlib
@@ -56,6 +59,12 @@ def python_rows(path):
     return "\n".join(lines + ["|".join(row.fields.values()) for row in rows]) + "\n"
 
 
+def program_rows(path, columns):
+    """What table.py PATH COLUMN... prints, standard error too."""
+    done = cases.run([str(cases.TOOLS / "lib" / "table.py"), str(path), *columns])
+    return done.returncode, done.stdout
+
+
 def main(argv):
     if len(argv) != 2:
         print("usage: table-rows.py TABLE WORK", file=sys.stderr)
@@ -76,6 +85,17 @@ def main(argv):
             apart = [(a, b) for a, b in zip(said.splitlines(), want.splitlines()) if a != b]
             fail(f"{path}: configure read (status {status}) \"{apart[0][0] if apart else said}\", "
                  f"table.py \"{apart[0][1] if apart else want}\"")
+        columns = list(table.read(path)[0].fields)[::-1]
+        want = "".join("|".join(row[column] for column in columns) + "\n"
+                       for row in table.read(path))
+        if program_rows(path, columns) != (0, want):
+            fail(f"{path}: table.py {' '.join(columns)} said {program_rows(path, columns)}, "
+                 f"not {want!r}")
+    columns = list(table.read(given)[0].fields)
+    says = f"{given}: no column 'none': it has {', '.join(columns)}\n"
+    if program_rows(given, [columns[0], "none"]) != (1, says):
+        fail(f"table.py {given} {columns[0]} none said "
+             f"{program_rows(given, [columns[0], 'none'])}, not (1, {says!r})")
 
     lines = open(given, encoding="utf-8").read().splitlines()
     rows = table.read(given)
@@ -104,11 +124,14 @@ def main(argv):
         except table.TableError as error:
             if str(error) != says:
                 fail(f"{case.case}: table.py said \"{error}\", not \"{says}\"")
+        if program_rows(copy, columns[:1]) != (1, says + "\n"):
+            fail(f"{case.case}: table.py as a program said {program_rows(copy, columns[:1])}")
         status, said = cmake_rows(work, copy)
         if status == 0 or cases.one_line(says) not in cases.one_line(said):
             fail(f"{case.case}: configure said (status {status}) \"{said}\", not \"{says}\"")
     fail.end(f"both readers read {given} alike, and refuse a row a field short, over, or "
-             "a second of a name, and a table without its header")
+             "a second of a name, and a table without its header; table.py prints "
+             "the columns named")
 
 
 sys.exit(main(sys.argv[1:]))

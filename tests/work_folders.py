@@ -7,7 +7,8 @@ and left as it is, whatever the file's name, and so are a file and a
 link; a folder it made before is emptied and reused, and so is an empty
 one; names that a shell may take for something else are folders like
 any other. TEXT and EXPECTED are files outside WORK, and a setting is
-refused on one line.
+refused on one line. work_folder.py, by which the shell tests take theirs,
+prints the folder's absolute path, and refuses as the checker does.
 """
 
 import concurrent.futures
@@ -181,9 +182,32 @@ def main(argv):
         if len(got[1].splitlines()) != 1:
             fail("PROVER_TIMEOUT of two lines: one line expected")
 
-    with concurrent.futures.ThreadPoolExecutor(10) as pool:
+    def group_10():
+        # The shell tests take theirs by work_folder.py, which prints the
+        # folder's path, made absolute, and refuses as the checker does.
+        def take(*args, cwd=None):
+            return subprocess.run([str(SOURCE / "tools" / "lib" / "work_folder.py"), *args],
+                                  cwd=cwd, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                  text=True, check=False)
+        os.makedirs(path("by-shell"))
+        done = take("-n", "a test", cwd=path("by-shell"))
+        if done.returncode != 0 or done.stdout != path("by-shell", "-n") + "\n" or \
+                not os.path.isfile(path("by-shell", "-n", ".work-folder")):
+            fail(f"work_folder.py -n: status {done.returncode}, {done.stdout!r}{done.stderr}")
+        os.makedirs(path("theirs-too"))
+        pathlib.Path(path("theirs-too", "notes")).write_text("their notes\n")
+        done = take(path("theirs-too"), "a test", "1")
+        if done.returncode != 1 or done.stdout or len(done.stderr.splitlines()) != 1 or \
+                not re.match(r"error: .*/theirs-too holds files that a test did not make",
+                             done.stderr):
+            fail(f"work_folder.py on a folder of someone else's: status {done.returncode}, "
+                 f"{done.stdout!r}{done.stderr}")
+        if os.listdir(path("theirs-too")) != ["notes"]:
+            fail("work_folder.py changed a folder of someone else's")
+
+    with concurrent.futures.ThreadPoolExecutor(11) as pool:
         groups = (group_0, group_1, group_2, group_3, group_4, group_5, group_6, group_7,
-                  group_8, group_9)
+                  group_8, group_9, group_10)
         for done in [pool.submit(group) for group in groups]:
             done.result()
 

@@ -6,7 +6,7 @@
 # prover-cache.sh, which this reads too):
 #
 #   fpc_need TOOL...       each TOOL is there, or the runner ends with
-#                          tools/need.sh's line and status
+#                          tools/need.py's line and status
 #   fpc_source COMPILER    sets version (COMPILER's), source and rtl (the
 #                          Free Pascal source of that version), or ends
 #                          the runner as fpc_need does
@@ -21,7 +21,7 @@ fpc_tools=$(dirname "$0")/../tools
 . "$(dirname "$0")/lib/prover-cache.sh"
 
 fpc_need() {
-  "$fpc_tools/need.sh" "$@" >&2 || exit
+  "$fpc_tools/need.py" "$@" >&2 || exit
 }
 
 fpc_source() {

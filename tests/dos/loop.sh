@@ -6,7 +6,7 @@
 # on: what the last one writes must be, byte for byte, the text that
 # PROGRAM.COM wrote. Nothing is converted between the steps: each text is
 # the bytes a DOS program wrote. The work is done in the folder WORK
-# (tools/lib/work-folder.sh). The status is close-loop.sh's where a step does
+# (tools/lib/work_folder.py). The status is close-loop.py's where a step does
 # not close (77 when a prover is not installed, 6 for that with CI=true);
 # 77 without dosbox.
 set -u
@@ -26,7 +26,7 @@ for prover in "$@"; do
   expected=-
   [ $step -eq $# ] && expected=$first
   echo "step $step: $prover"
-  sh "$source/tools/close-loop.sh" "$prover" "$text" "$expected" "$PWD/$step"
+  "$source/tools/close-loop.py" "$prover" "$text" "$expected" "$PWD/$step"
   status=$?
   [ $status -eq 0 ] || exit $status
   text=$PWD/$step/output

@@ -5,7 +5,7 @@
 # errorlevel, standard error and the bytes written. NAME is the name the
 # program calls itself. ERRTO.COM runs it with standard error (handle 2)
 # on a file, which DOS's shell cannot do. The work is done in the folder
-# WORK (tools/lib/work-folder.sh). Skipped (77) without dosbox or mtools.
+# WORK (tools/lib/work_folder.py). Skipped (77) without dosbox or mtools.
 set -u
 [ $# -eq 5 ] || {
   echo "usage: output_faults.sh PROGRAM.COM NAME EXPECTED ERRTO.COM WORK" >&2

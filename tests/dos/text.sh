@@ -3,7 +3,7 @@
 # Runs the DOS program PROGRAM.COM in DOSBox with standard output on a
 # file, as DOS's own shell puts it there, and checks that it ends with
 # errorlevel 0 having written exactly the bytes of EXPECTED. The work is
-# done in the folder WORK (tools/lib/work-folder.sh). Skipped (77) without
+# done in the folder WORK (tools/lib/work_folder.py). Skipped (77) without
 # dosbox.
 set -u
 [ $# -eq 3 ] || { echo "usage: text.sh PROGRAM.COM EXPECTED WORK" >&2; exit 2; }

@@ -3,7 +3,7 @@
 # Runs ZEROED.COM twice in one DOSBox session: DOS clears no memory, so the
 # second run finds the data the first one filled, unless the start clears
 # it. Both must end with errorlevel 0. The work is done in the folder WORK
-# (tools/lib/work-folder.sh). Skipped (77) without dosbox.
+# (tools/lib/work_folder.py). Skipped (77) without dosbox.
 set -u
 [ $# -eq 2 ] || { echo "usage: zeroed.sh ZEROED.COM WORK" >&2; exit 2; }
 program=$1 work=$2

@@ -1,3 +1,4 @@
+#!/usr/bin/python3 -SB
 """The one reader of the project's tables (tools/tools, tools/outcomes,
 provers/provers, cmake/cpus, the tests' tables of cases).
 
@@ -7,10 +8,14 @@ that align them trimmed. Its header is the comment line right before its
 first row, which names the columns; a row is read by those names. Every
 row has as many fields as the header names, and no two rows share their
 first field. A field is text and nothing else: a * in it is a character.
+
+Run as a program, table.py TABLE COLUMN... prints each row's fields of
+those columns, in that order, joined by |, for a shell runner to read.
 """
 
 import dataclasses
 import pathlib
+import sys
 
 
 class TableError(Exception):
@@ -93,3 +98,29 @@ def find(rows, first):
         if next(iter(row.fields.values())) == first:
             return row
     return None
+
+
+def main(argv):
+    """table.py TABLE COLUMN...: each row's COLUMNs, a row a line; a table
+    that breaks a rule, or has no such column, is said on standard error,
+    status 1."""
+    if len(argv) < 2:
+        print("usage: table.py TABLE COLUMN...", file=sys.stderr)
+        return 2
+    try:
+        rows = read(argv[0])
+    except TableError as error:
+        print(error, file=sys.stderr)
+        return 1
+    for row in rows:
+        missing = [column for column in argv[1:] if column not in row.fields]
+        if missing:
+            print(f"{argv[0]}: no column {missing[0]!r}: it has {', '.join(row.fields)}",
+                  file=sys.stderr)
+            return 1
+        print("|".join(row[column] for column in argv[1:]))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))

@@ -1,3 +1,4 @@
+#!/usr/bin/python3 -SB
 """A work folder: take(path, maker, wait) makes PATH an empty folder for
 the tool MAKER to work in, marked as one with the file PATH/.work-folder.
 A folder that holds that mark, or nothing at all, is emptied and reused.
@@ -8,11 +9,16 @@ with one line.
 The mark is also a lock, held until the tool ends, so that two runs never
 work in one folder: the second waits for the first up to WAIT seconds,
 then is refused.
+
+Run as a program, work_folder.py DIR MAKER [WAIT] is take() for a shell
+test: it prints the folder's absolute path; the lock ends with it, as the
+tests' own work folders hold none.
 """
 
 import fcntl
 import os
 import shutil
+import sys
 import time
 
 MARK = ".work-folder"
@@ -77,3 +83,26 @@ def remove(path):
         shutil.rmtree(path, onerror=searchable)
     else:
         os.unlink(path)
+
+
+def main(argv):
+    if len(argv) not in (2, 3) or not argv[0]:
+        print("usage: work_folder.py DIR MAKER [WAIT]", file=sys.stderr)
+        return 2
+    path = os.path.abspath(argv[0])
+    try:
+        wait = float(argv[2]) if len(argv) == 3 else 0.0
+    except ValueError:
+        print(f"error: the wait {argv[2]} is not a number of seconds", file=sys.stderr)
+        return 2
+    try:
+        take(path, argv[1], wait).close()
+    except Refused as error:
+        print(f"error: {error}", file=sys.stderr)
+        return 1
+    print(path)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
