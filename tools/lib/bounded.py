@@ -49,6 +49,15 @@ def on_signals():
         signal.signal(signum, _raise_stopped)
 
 
+def adopt_orphans():
+    """Makes this tool the parent of what its commands leave when their
+    parents end (a child subreaper, Linux's prctl), so that it can reap
+    them, and see a group end, where process 1 reaps nothing."""
+    import ctypes
+    pr_set_child_subreaper = 36
+    ctypes.CDLL(None, use_errno=True).prctl(pr_set_child_subreaper, 1, 0, 0, 0)
+
+
 def seconds(name, value):
     """VALUE, the setting NAME, as a number of seconds above 0 and below a
     million; a SettingError on one line otherwise."""
@@ -69,8 +78,32 @@ class Result:
     seconds: float
 
 
+def _group_ended(group, deadline):
+    """Whether GROUP has no process left by DEADLINE. What of it has ended
+    is reaped where it is this tool's child: a subreaper's orphans."""
+    while True:
+        try:
+            while os.waitpid(-group, os.WNOHANG)[0] > 0:
+                pass
+        except ChildProcessError:
+            pass
+        try:
+            os.killpg(group, 0)
+        except ProcessLookupError:
+            return True
+        except PermissionError:
+            pass
+        if time.monotonic() >= deadline:
+            return False
+        time.sleep(0.05)
+
+
 def _end_group(process, wait_first):
-    """TERM to PROCESS's group, KILL a grace period later; wait for it."""
+    """TERM to PROCESS's group, KILL a grace period later to what is left
+    of it; wait for it. The leader may end first (CTest ends at once on
+    TERM, and leaves its tests to end as they do): the group is waited
+    for, so that each may say how it ended."""
+    deadline = time.monotonic() + wait_first
     try:
         os.killpg(process.pid, signal.SIGTERM)
     except ProcessLookupError:
@@ -79,6 +112,7 @@ def _end_group(process, wait_first):
         process.wait(timeout=wait_first)
     except subprocess.TimeoutExpired:
         pass
+    _group_ended(process.pid, deadline)
     try:
         os.killpg(process.pid, signal.SIGKILL)
     except ProcessLookupError:
