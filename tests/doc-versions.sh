@@ -34,7 +34,7 @@ names=$({
   sort -u | sed 's/[][\\.*^$+?(){}|]/\\&/g' | paste -sd'|')
 [ -n "$names" ] || { echo "the tables name no compiler"; exit 1; }
 # A row of the demo's table, up to the column of what proved it.
-row='^    [^ ]+\.(c|pas)  +[^ ]+  +closed  +'
+row='^    [^ ]+( +closed)+  +'
 failed=0
 for document; do
   quoted=$({

@@ -199,7 +199,8 @@ def start_of(pid):
             fields = stat.read().rpartition(")")[2].split()
     except OSError:
         return None
-    return fields[19], int(fields[1])
+    # One that has ended and waits to be reaped is gone too.
+    return (None if fields[0] == "Z" else fields[19]), int(fields[1])
 
 
 class Watch(threading.Thread):
@@ -221,8 +222,7 @@ class Watch(threading.Thread):
     def run(self):
         ticks = 0
         while not self.quit.wait(0.2):
-            if any(start_of(pid) is None or start_of(pid)[0] != start
-                   for pid, start in self.ancestors):
+            if any((start_of(pid) or (None,))[0] != start for pid, start in self.ancestors):
                 return self.stop(1, "the command that started it is gone")
             ticks += 1
             if ticks % 5 == 0:
@@ -341,7 +341,7 @@ def prove(argv):
     try:
         verdicts = run_rows(rows_dir, loops, jobs, len(setups), progress)
     except bounded.Stopped as stopped:
-        raise Interrupted(*(watch.why or (stopped.status, stopped.args[0]))) from None
+        raise Interrupted(*(watch.why or (stopped.status, signal_name(stopped)))) from None
     finally:
         watch.quit.set()
     watch.join()
@@ -349,6 +349,10 @@ def prove(argv):
     status = show(out, loops, rows, verdicts)
     held.close()
     return status
+
+
+def signal_name(stopped):
+    return signal.Signals(stopped.signum).name[len("SIG"):]
 
 
 class Interrupted(Exception):
@@ -372,7 +376,7 @@ def main(argv):
         say(f"interrupted: prove.py: {interrupted}; the rows were ended")
         return interrupted.status
     except bounded.Stopped as stopped:
-        say(f"interrupted: prove.py: {stopped.args[0]}; the rows were ended")
+        say(f"interrupted: prove.py: {signal_name(stopped)}; the rows were ended")
         return stopped.status
     except OSError as error:
         say(f"error: prove.py: {error.filename or ''}: {error.strerror}"

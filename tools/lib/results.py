@@ -90,14 +90,12 @@ def _write(path, text):
         file.write(text)
 
 
-def short_versions(report):
-    """What proved a row, short: each tool's Debian package and version, or
-    its own line where it has none."""
+def short_versions(lines):
+    """What proved a row, short, from its report's version lines (without
+    "version: "): each tool's Debian package and version, or its own line
+    where it has none."""
     short = []
-    for line in report.splitlines():
-        if not line.startswith("version: "):
-            continue
-        line = line[len("version: "):]
+    for line in lines:
         package = re.search(r"; Debian package ([^ ]+ [^ ]+)$", line)
         if package:
             line = package.group(1)
@@ -106,6 +104,20 @@ def short_versions(report):
         if line not in short:
             short.append(line)
     return short
+
+
+def version_lines(report):
+    head = "version: "
+    return [line[len(head):] for line in report.splitlines() if line.startswith(head)]
+
+
+def of_record(record):
+    """The rows of a record, as the demo judged them."""
+    rows = []
+    for row in record["rows"]:
+        rows.append(Row("", row["prover"], row["text"], outcome=row["outcome"],
+                        versions=short_versions(row["versions"])))
+    return rows
 
 
 def judge(loops, rows, verdicts_):
@@ -128,7 +140,7 @@ def judge(loops, rows, verdicts_):
         if row.outcome == "not installed":
             found = re.search(r"\(Debian packages? ([^)]*)\)", row.report)
             row.packages = found.group(1).split() if found else []
-        row.versions = short_versions(row.report)
+        row.versions = short_versions(version_lines(row.report))
     return rows
 
 
