@@ -267,6 +267,8 @@ def table_case(case, row):
             settings.append(f"PROVER_JOBS={value}")
         elif name == "uid":
             prefix = as_user(int(value))
+        elif name == "files":
+            prefix = ["prlimit", f"--nofile={value}", "--"]
         elif word == "sudo":
             sudo = case.out / "bin" / "sudo"
             sudo.write_text("#!/bin/sh\nexit 1\n", encoding="utf-8")
@@ -379,7 +381,7 @@ def stopped_case(case, row):
     table_path = case.out / "table"
     prover_table(table_path, row.provers.split())
     env = case.environment(table_path, ["PROVER_JOBS=4"])
-    if row.setting == "signal=INT":
+    if row.setting.startswith("signal="):
         argv = case.command()
     else:
         argv = ["sh", "-c", '"$@"; :', "started", *case.command()]
@@ -394,14 +396,18 @@ def stopped_case(case, row):
                     or demo.poll() is not None, 60):
         case.bad.append("no line \"rows: 2 of 6 done; running longest: the set-up of "
                         "hang-setup, N s\", N from 1")
-    if row.setting == "signal=INT":
-        os.killpg(demo.pid, signal.SIGINT)
+    if row.setting.startswith("signal="):
+        os.killpg(demo.pid, getattr(signal, "SIG" + row.setting.partition("=")[2]))
     else:
         os.kill(demo.pid, signal.SIGTERM)
     # It has 30 s to end, and what it started with it.
     if not wait_for(lambda: not left(case.out), 30):
         case.bad.append("it ran on for 30 s after the signal")
-    demo.wait()
+    status = demo.wait()
+    # The status of the signal's stop, where the demo is what was started.
+    expected = {"signal=INT": 130, "signal=TERM": 143, "signal=HUP": 129}.get(row.setting)
+    if expected is not None and status != expected:
+        case.bad.append(f"its status was {status}, not {expected}")
     lines = case.text_of().splitlines()
     if row.failed not in lines:
         case.bad.append(f"no line \"{row.failed}\"")
@@ -496,8 +502,8 @@ def source_path_case(case, row):
     return case.finish()
 
 
-SPECIAL = {"interrupt": stopped_case, "orphan": stopped_case, "together": together_case,
-           "source-path": source_path_case}
+SPECIAL = {"interrupt": stopped_case, "terminate": stopped_case, "hang-up": stopped_case,
+           "orphan": stopped_case, "together": together_case, "source-path": source_path_case}
 
 
 def main(argv):

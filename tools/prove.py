@@ -24,6 +24,7 @@ the status is 130, 143, 129 or 141, or 1. Status 2 for wrong arguments.
 import fcntl
 import os
 import pathlib
+import resource
 import signal
 import subprocess
 import sys
@@ -233,6 +234,21 @@ class Watch(threading.Thread):
         return None
 
 
+def open_files(at_once):
+    """CTest holds a dozen files of its own and two for each test that
+    runs: where the limit of open files is lower than that for AT_ONCE
+    tests and cannot be raised, no row could start, and that is said."""
+    need = 12 + 2 * at_once
+    soft, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
+    if soft == resource.RLIM_INFINITY or soft >= need:
+        return
+    if hard != resource.RLIM_INFINITY and hard < need:
+        raise Failed(f"{at_once} rows and set-ups at a time need some {need} open files, "
+                     f"and the limit is {hard} (ulimit -n): raise it, or set PROVER_JOBS lower")
+    resource.setrlimit(resource.RLIMIT_NOFILE,
+                       (need if hard == resource.RLIM_INFINITY else hard, hard))
+
+
 def run_rows(rows_dir, loops, jobs, setups, progress):
     """CTest, running the rows; its lines go to LOOPS/ctest.log, and to
     PROGRESS. Returns the verdicts of its tests."""
@@ -335,6 +351,7 @@ def prove(argv):
             pass
         except IsADirectoryError:
             pass
+    open_files(min(jobs, len(rows)) + len(setups))
     progress = Progress(len(rows), names)
     watch = Watch(progress)
     watch.start()
