@@ -380,36 +380,51 @@ def stopped_case(case, row):
     runs on without it."""
     table_path = case.out / "table"
     prover_table(table_path, row.provers.split())
-    env = case.environment(table_path, ["PROVER_JOBS=4"])
-    if row.setting.startswith("signal="):
-        argv = case.command()
-    else:
+    # A grace longer than the 30 s it has to end: what is ended is seen to
+    # end, not waited out.
+    env = case.environment(table_path, ["PROVER_JOBS=4", "COUPLET_GRACE=60"])
+    if row.setting == "parent=gone":
         argv = ["sh", "-c", '"$@"; :', "started", *case.command()]
-    with open(case.log, "w", encoding="utf-8") as log:
-        demo = subprocess.Popen(argv, stdin=subprocess.DEVNULL, stdout=log,
-                                stderr=subprocess.STDOUT, cwd=case.out, env=env,
-                                start_new_session=True)
+    else:
+        argv = case.command()
     # A line told while no row ends, a second or more after the last did.
     told = re.compile(r"rows: 2 of 6 done; running longest: the set-up of hang-setup, "
                       r"([1-9]|[1-9][0-9]+) s")
-    if not wait_for(lambda: any(told.fullmatch(line) for line in case.text_of().splitlines())
-                    or demo.poll() is not None, 60):
-        case.bad.append("no line \"rows: 2 of 6 done; running longest: the set-up of "
-                        "hang-setup, N s\", N from 1")
+    told_line = ("no line \"rows: 2 of 6 done; running longest: the set-up of hang-setup, "
+                 "N s\", N from 1")
+    with open(case.log, "w", encoding="utf-8") as log:
+        demo = subprocess.Popen(argv, stdin=subprocess.DEVNULL, stdout=log,
+                                stderr=subprocess.PIPE if row.setting == "reader=gone"
+                                else subprocess.STDOUT, cwd=case.out, env=env,
+                                start_new_session=True)
+    if row.setting == "reader=gone":
+        # Its lines are read until that one, then no more.
+        with open(case.log, "a", encoding="utf-8") as log:
+            for line in demo.stderr:
+                log.write(line.decode(errors="replace"))
+                if told.fullmatch(line.decode(errors="replace").rstrip("\n")):
+                    break
+            else:
+                case.bad.append(told_line)
+        demo.stderr.close()
+    elif not wait_for(lambda: any(told.fullmatch(line) for line in case.text_of().splitlines())
+                      or demo.poll() is not None, 60):
+        case.bad.append(told_line)
     if row.setting.startswith("signal="):
         os.killpg(demo.pid, getattr(signal, "SIG" + row.setting.partition("=")[2]))
-    else:
+    elif row.setting == "parent=gone":
         os.kill(demo.pid, signal.SIGTERM)
     # It has 30 s to end, and what it started with it.
     if not wait_for(lambda: not left(case.out), 30):
         case.bad.append("it ran on for 30 s after the signal")
     status = demo.wait()
     # The status of the signal's stop, where the demo is what was started.
-    expected = {"signal=INT": 130, "signal=TERM": 143, "signal=HUP": 129}.get(row.setting)
+    expected = {"signal=INT": 130, "signal=TERM": 143, "signal=HUP": 129,
+                "reader=gone": 141}.get(row.setting)
     if expected is not None and status != expected:
         case.bad.append(f"its status was {status}, not {expected}")
     lines = case.text_of().splitlines()
-    if row.failed not in lines:
+    if row.failed != "-" and row.failed not in lines:
         case.bad.append(f"no line \"{row.failed}\"")
     for report in [f"{t}.hang" for t in C_TEXTS] + ["setup.hang-setup"]:
         path = case.out / "loops" / f"{report}.log"
@@ -503,7 +518,7 @@ def source_path_case(case, row):
 
 
 SPECIAL = {"interrupt": stopped_case, "terminate": stopped_case, "hang-up": stopped_case,
-           "orphan": stopped_case, "together": together_case, "source-path": source_path_case}
+           "orphan": stopped_case, "reader-gone": stopped_case, "together": together_case, "source-path": source_path_case}
 
 
 def main(argv):

@@ -378,26 +378,37 @@ class Interrupted(Exception):
         self.status = status
 
 
+def last_word(line):
+    """LINE, where standard error still takes it."""
+    try:
+        say(line)
+    except OSError:
+        pass
+
+
 def main(argv):
     bounded.on_signals()
     bounded.adopt_orphans()
     try:
         return prove(argv)
     except Usage as usage:
-        say(str(usage))
+        last_word(str(usage))
         return 2
     except Failed as failed:
-        say(f"error: {failed}")
+        last_word(f"error: {failed}")
         return 1
     except Interrupted as interrupted:
-        say(f"interrupted: prove.py: {interrupted}; the rows were ended")
+        if interrupted.status == 141:
+            # Nothing reads its lines: none is written.
+            os.dup2(os.open(os.devnull, os.O_WRONLY), 2)
+        last_word(f"interrupted: prove.py: {interrupted}; the rows were ended")
         return interrupted.status
     except bounded.Stopped as stopped:
-        say(f"interrupted: prove.py: {signal_name(stopped)}; the rows were ended")
+        last_word(f"interrupted: prove.py: {signal_name(stopped)}; the rows were ended")
         return stopped.status
     except OSError as error:
-        say(f"error: prove.py: {error.filename or ''}: {error.strerror}"
-            if error.filename else f"error: prove.py: {error.strerror or error}")
+        last_word(f"error: prove.py: {error.filename}: {error.strerror}" if error.filename
+                  else f"error: prove.py: {error.strerror or error}")
         return 1
 
 
