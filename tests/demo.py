@@ -267,6 +267,13 @@ def table_case(case, row):
             settings.append(f"PROVER_JOBS={value}")
         elif name == "uid":
             prefix = as_user(int(value))
+        elif name == "fails":
+            case.given = [f"{value}=/bin/false" if w.startswith(f"{value}=") else w
+                          for w in case.given]
+        elif name == "unnamed":
+            case.given = [w for w in case.given if not w.startswith(f"{value}=")]
+        elif name == "PROVER_JOBS":
+            settings.append(word)
         elif name == "files":
             prefix = ["prlimit", f"--nofile={value}", "--"]
         elif word == "sudo":
