@@ -291,6 +291,12 @@ def table_case(case, row):
         raise Skip("one core: no two rows run at once")
     table_path = case.out / "table"
     prover_table(table_path, row.provers.split())
+    # A real prover's compiler must be there.
+    for prover in table.read(table_path):
+        if prover.name in {r.name for r in provers.rows()}:
+            missing = packages.need(prover.compile.split()[0])
+            if missing:
+                raise Skip(missing[0])
     got = case.demo(table_path, case.log, settings, prefix)
     text = case.text_of()
     lines = text.splitlines()
@@ -497,6 +503,26 @@ def together_case(case, row):
     return case.finish()
 
 
+def again_case(case, row):
+    """A second demo into the folder of one whose gcc closed, with a gcc
+    whose set-up fails: the report of the first is none of the second's,
+    whose rows are not run."""
+    prover_table(case.out / "first.table", ["gcc"])
+    failing = next(r for r in table.read(HERE / "stand-in-provers") if r.name == "bad-setup")
+    (case.out / "table").write_text("# " + " | ".join(provers.COLUMNS) + "\n" + " | ".join(
+        ["gcc"] + [failing[c] for c in provers.COLUMNS[1:]]) + "\n", encoding="utf-8")
+    if case.demo(case.out / "first.table", case.out / "first.log") != 0:
+        case.bad.append("the first did not pass")
+    got = case.demo(case.out / "table", case.log)
+    if got == 0:
+        case.bad.append("the second's status was 0")
+    report = case.out / "loops" / "self.c.gcc.log"
+    first = report.read_text(encoding="utf-8").split("\n", 1)[0] if report.is_file() else ""
+    if not first.startswith(row.failed):
+        case.bad.append(f"{report} does not start with \"{row.failed}\": {first}")
+    return case.finish()
+
+
 def source_path_case(case, row):
     """A copy of the source in a folder named with an apostrophe and a
     space, built and run as a user builds the demo, with the prover gcc."""
@@ -525,7 +551,7 @@ def source_path_case(case, row):
 
 
 SPECIAL = {"interrupt": stopped_case, "terminate": stopped_case, "hang-up": stopped_case,
-           "orphan": stopped_case, "reader-gone": stopped_case, "together": together_case, "source-path": source_path_case}
+           "orphan": stopped_case, "reader-gone": stopped_case, "together": together_case, "again": again_case, "source-path": source_path_case}
 
 
 def main(argv):

@@ -388,7 +388,6 @@ def last_word(line):
 
 def main(argv):
     bounded.on_signals()
-    bounded.adopt_orphans()
     try:
         return prove(argv)
     except Usage as usage:

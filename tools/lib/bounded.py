@@ -49,15 +49,6 @@ def on_signals():
         signal.signal(signum, _raise_stopped)
 
 
-def adopt_orphans():
-    """Makes this tool the parent of what its commands leave when their
-    parents end (a child subreaper, Linux's prctl), so that it can reap
-    them, and see a group end, where process 1 reaps nothing."""
-    import ctypes
-    pr_set_child_subreaper = 36
-    ctypes.CDLL(None, use_errno=True).prctl(pr_set_child_subreaper, 1, 0, 0, 0)
-
-
 def seconds(name, value):
     """VALUE, the setting NAME, as a number of seconds above 0 and below a
     million; a SettingError on one line otherwise."""
@@ -79,14 +70,9 @@ class Result:
 
 
 def _group_ended(group, deadline):
-    """Whether GROUP has no process left by DEADLINE. What of it has ended
-    is reaped where it is this tool's child: a subreaper's orphans."""
+    """Whether GROUP has no process left by DEADLINE (one that has ended
+    and is not reaped yet still counts)."""
     while True:
-        try:
-            while os.waitpid(-group, os.WNOHANG)[0] > 0:
-                pass
-        except ChildProcessError:
-            pass
         try:
             os.killpg(group, 0)
         except ProcessLookupError:
