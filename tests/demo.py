@@ -180,6 +180,28 @@ def progress_ok(lines, rows):
     return last == f"rows: {rows} of {rows} done"
 
 
+def most_at_once(case, names):
+    """How many rows of the provers NAMES ran at once at the most, by the
+    spans (START END) that each wrote in its folder, or the counts that
+    they wrote into the file at-once of the cache; None where they wrote
+    neither (meet's rows, which close only when they meet)."""
+    events = []
+    for name in names:
+        for span in (case.out / "loops").glob(f"*.{name}/span"):
+            start, end = map(float, span.read_text().split())
+            events += [(start, 1), (end, -1)]
+    if not events:
+        try:
+            return max(int(n) for n in (case.out / "cache" / "at-once").read_text().split())
+        except (OSError, ValueError):
+            return None
+    most = now = 0
+    for _, step in sorted(events):
+        now += step
+        most = max(most, now)
+    return most
+
+
 def check_record(case, shown, rows):
     """The record, read back whole: a row for each check of the table,
     each text's hash that of the text, what its report says first, and
@@ -292,9 +314,10 @@ def table_case(case, row):
     table_path = case.out / "table"
     prover_table(table_path, row.provers.split())
     # A real prover's compiler must be there.
-    for prover in table.read(table_path):
-        if prover.name in {r.name for r in provers.rows()}:
-            missing = packages.need(prover.compile.split()[0])
+    real = {r.name: r for r in provers.rows()}
+    for name in row.provers.split():
+        if name in real:
+            missing = packages.need(real[name].compile.split()[0])
             if missing:
                 raise Skip(missing[0])
     got = case.demo(table_path, case.log, settings, prefix)
@@ -336,11 +359,10 @@ def table_case(case, row):
                         f"of the rows: {order}")
     if not progress_ok(lines, rows):
         case.bad.append("no line, or a wrong one, of how far it has got")
+    if row.case == "at-once" and (most_at_once(case, ["meet"]) or 2) < 2:
+        case.bad.append("the rows of meet did not run at once")
     if jobs is not None and "count-" in row.provers:
-        try:
-            most = max(int(n) for n in (case.out / "cache" / "at-once").read_text().split())
-        except (OSError, ValueError):
-            most = 0
+        most = most_at_once(case, ["count-a", "count-b"]) or 0
         if not 1 <= most <= jobs:
             case.bad.append(f"{most or 'no'} rows of count-a and count-b at once, "
                             f"with PROVER_JOBS={jobs}")
@@ -466,6 +488,7 @@ def together_case(case, row):
                             + "\n", encoding="utf-8")
     hold = case.out / "hold"
     runs = {}
+    # hold's compile waits for the file HOLD, or for hold in its folder.
     for which, table_path, settings in (("first", first_table, [f"HOLD={hold}"]),
                                         ("second", second_table, [])):
         log = open(case.out / f"{which}.log", "w", encoding="utf-8")
@@ -479,6 +502,8 @@ def together_case(case, row):
     waiting = f"prove.py: another run works in {case.out}: waiting for it"
     wait_for(lambda: waiting in (case.out / "second.log").read_text(), 15)
     hold.touch()
+    for folder in (case.out / "loops").glob("*.hold"):
+        (folder / "hold").touch()
     status = {which: run.wait(timeout=120) for which, run in runs.items()}
     first = (case.out / "first.log").read_text().splitlines()
     second = (case.out / "second.log").read_text().splitlines()
