@@ -1,8 +1,8 @@
 """Usage: bench/processes.py TRACE
 
 Counts the programs that a run started, from TRACE, what
-  strace -f -qq -e signal=none -e trace=execve,clone,clone3,fork,vfork \
-    -e status=successful -o TRACE COMMAND...
+  strace -f -qq --decode-pids=pidns -e signal=none \
+    -e trace=execve,clone,clone3,fork,vfork -e status=successful -o TRACE COMMAND...
 wrote: every successful execve, split into those of the demo's rows (a
 test that CTest started, and all that it started) and the rest (the build,
 the demo's own work, CTest), each with its most started programs.
@@ -13,6 +13,9 @@ import re
 import sys
 
 LINE = re.compile(r"^(\d+) +(execve|clone3?|v?fork)\((.*)\) += (\d+)")
+# A child in a PID namespace of its own (bubblewrap's) by its number in
+# strace's.
+IN_STRACE = re.compile(r"/\* (\d+) in strace's PID NS \*/")
 
 
 def main(argv):
@@ -36,7 +39,8 @@ def main(argv):
                 if name == "ctest":
                     ctest.add(pid)
             elif result != "0":
-                parent[result] = pid
+                outer = IN_STRACE.search(line[found.end():])
+                parent[outer.group(1) if outer else result] = pid
 
     def in_row(pid):
         # A row is a child of CTest's, once it is no longer CTest.
