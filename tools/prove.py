@@ -259,9 +259,9 @@ def run_rows(rows_dir, loops, jobs, setups, progress):
     with open(slots, "w", encoding="utf-8") as file:
         file.write('{"version":{"major":1,"minor":0},'
                    f'"local":[{{"rows":[{{"id":"0","slots":{jobs}}}]}}]}}\n')
-    for stale in (junit,):
-        if os.path.exists(stale):
-            os.unlink(stale)
+    # CTest's verdicts of a run before are none of this one's.
+    if os.path.exists(junit):
+        os.unlink(junit)
     reader, writer = os.pipe()
     log = open(log_path, "w", encoding="utf-8")
 
