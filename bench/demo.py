@@ -1,3 +1,4 @@
+#!/usr/bin/python3 -SB
 """Usage: bench/demo.py [RUNS [REVISION]]
 
 Times the demo as a user runs it, `cmake --workflow --preset demo`
@@ -104,7 +105,7 @@ def one_run(src, work, run, rows, cores):
     took = {"cold": [], "warm": []}
     demo = src / "build" / "demo"
     # The checker of the revision timed.
-    checker = (["python3", "tools/close-loop.py"] if (src / "tools" / "close-loop.py").exists()
+    checker = (["tools/close-loop.py"] if (src / "tools" / "close-loop.py").exists()
                else ["sh", "tools/close-loop.sh"])
     for text, prover, expected in rows:
         row = alone / f"{text}.{prover}"

@@ -1,3 +1,4 @@
+#!/usr/bin/python3 -SB
 """Usage: bench/processes.py TRACE
 
 Counts the programs that a run started, from TRACE, what

@@ -1,3 +1,4 @@
+#!/usr/bin/python3 -SB
 """Usage: demo-results.py WORK
 
 How the demo judges a row from what its check left, a case a row of the

@@ -1,3 +1,4 @@
+#!/usr/bin/python3 -SB
 """Usage: demo.py CASE WORK PROGRAM=PATH...
 
 Runs the demo, tools/prove.py, into the folder WORK, for the case CASE, a
@@ -135,8 +136,7 @@ class Case:
         return env
 
     def command(self, prefix=()):
-        return [*prefix, sys.executable, str(SOURCE / "tools" / "prove.py"), str(self.out),
-                *self.given]
+        return [*prefix, str(SOURCE / "tools" / "prove.py"), str(self.out), *self.given]
 
     def demo(self, table_path, log, settings=(), prefix=()):
         """The demo's status, its lines in LOG; bounded, as one that hangs

@@ -1,3 +1,4 @@
+#!/usr/bin/python3 -SB
 """The demo's table as a reader sees it, read back by its columns: the
 header names the prover, the texts and "proved by", the line of dashes
 under it gives each column's place.

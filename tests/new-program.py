@@ -1,3 +1,4 @@
+#!/usr/bin/python3 -SB
 """Usage: new-program.py SOURCE WORK
 
 Adds a program to a copy of SOURCE as the guide says, one row of

@@ -52,7 +52,7 @@ EOF
 if [ -d "$build/pages" ]; then
   ln -s "$build/pages" "$src/build/demo/pages" || exit 1
 fi
-PROVER_TABLE=$work/provers python3 "$src/tools/prove.py" "$src/build/demo" "$@" \
+PROVER_TABLE=$work/provers "$src/tools/prove.py" "$src/build/demo" "$@" \
   >"$work/demo.out" 2>"$work/demo.err" 8>&- ||
   { echo "the demo failed:"; cat "$work/demo.out" "$work/demo.err"; exit 1; }
 # BUILD's tests, but what they write (under BUILD/tests/) in the copy: a
@@ -144,7 +144,7 @@ wrong() {
 # check_table BLOCK: the demo's table as BLOCK shows it is what the demo
 # prints (tests/demo_table.py).
 check_table() {
-  python3 "$source/tests/demo_table.py" readme "$1" "$work/demo.out" "$src/bench/record.json"
+  "$source/tests/demo_table.py" readme "$1" "$work/demo.out" "$src/bench/record.json"
 }
 
 failed=0 ran=0 sh_blocks="" documents=""

@@ -1,3 +1,4 @@
+#!/usr/bin/python3 -SB
 """Usage: prove.py OUT PROGRAM=PATH...
 
 The demo. Runs each program of the rows of cmake/programs.cmake (or of
