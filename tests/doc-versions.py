@@ -21,7 +21,7 @@ import provers
 import table
 
 # A row of the demo's table, up to the column of what proved it.
-ROW = re.compile(r"    [^ ]+\.(c|pas)  +[^ ]+  +closed  +")
+ROW = re.compile(r"    [^ ]+( +closed)+  +")
 QUOTED = re.compile(r"`([a-z][a-z0-9.+-]* [0-9][0-9a-zA-Z+~:-]*\.[0-9a-zA-Z.+~:-]*)`")
 
 # {measured} is a version of the record, {date} its date, {dated} the
@@ -36,7 +36,7 @@ versions-tool   | {dated}Built from (fpcsrc 3.2.2).              | a version abo
 record-tool     | {dated}Proved by Ownc 1.0.                     | a version above that no record gives
 less-its-digits | {dated}Under wine 8.0, it runs.                | a version above that no record gives
 quoted          | {dated}Proved by `gcc-12 0.0.1`.               | `gcc-12 0.0.1` is no version of
-demo-row        | {dated}    self.c  gcc  closed  gcc-12 0.0.1   | `gcc-12 0.0.1` is no version of
+demo-row        | {dated}    gcc  closed  closed  gcc-12 0.0.1   | `gcc-12 0.0.1` is no version of
 undated         | Proved by `{measured}`.                        | quotes versions, but not from the record of {date}
 """
 
@@ -125,7 +125,7 @@ def faults(record, work):
                  in re.findall(r'Debian package ([^ "]*) ([^ "]*)', text)
                  if package in every and re.match(r"[0-9]+\.[0-9]", version))
     clean = work / "clean.md"
-    clean.write_text(dated + f"    self.c  p  closed  {shown}\n")
+    clean.write_text(dated + f"    p  closed  {shown}\n")
     said = []
     if not check(record, [clean], said.append):
         fail(f"a document without a fault failed: {said}")

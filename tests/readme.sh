@@ -10,9 +10,9 @@
 #   <!-- not run: WHY -->   not run, for the reason given
 #   <!-- status N: WHY -->  run, and must end with status N
 #   <!-- output of: cmake --workflow --preset demo -->  the demo's table,
-#       which must have the header and the last lines that the demo
-#       prints, the rows (text, prover and result) of the run that
-#       bench/record.json records, and the columns of those it printed here
+#       which must be the table of the run that bench/record.json records,
+#       laid out as the demo lays it out, each cell the same as the demo's
+#       here, and the last lines that the demo prints (demo_table.py)
 # Any other block is run by sh -e from the copy's top, in the order of
 # the documents, and must end with status 0; but a block fenced as ```sh,
 # run with plain sh as a reader pastes it, must end by printing "closed",
@@ -23,10 +23,9 @@
 set -u
 [ $# -eq 3 ] || { echo "usage: readme.sh SOURCE BUILD WORK" >&2; exit 2; }
 source=$1 build=$2
-"$source/tools/need.sh" gcc fpc man || exit
-. "$source/tools/lib/work-folder.sh"
-work_folder "$3" readme.sh 120 || exit 1
-work=$work_dir src=$work_dir/src
+"$source/tools/need.py" gcc fpc man || exit
+work=$("$source/tools/lib/work_folder.py" "$3" readme.sh 120) || exit 1
+src=$work/src
 mkdir "$work/home" "$work/blocks" "$work/no-demo" &&
   sh "$source/tests/source-copy.sh" "$source" "$src" || exit 1
 for folder in tools provers; do
@@ -40,7 +39,7 @@ unset CDPATH
 {
   echo '# name | language | packages | setup | compile | run | compare | versions'
   for prover in gcc fpc; do
-    "$src/tools/prover-rows.sh" "$src/provers/provers" "$prover" || exit 1
+    /usr/bin/python3 -SB "$src/tools/lib/provers.py" "$src/provers/provers" "$prover" || exit 1
   done
 } >"$work/provers"
 mkdir -p "$src/build/demo" || exit 1
@@ -55,7 +54,7 @@ EOF
 if [ -d "$build/pages" ]; then
   ln -s "$build/pages" "$src/build/demo/pages" || exit 1
 fi
-PROVER_TABLE=$work/provers sh "$src/tools/prove.sh" "$src/build/demo" "$@" \
+PROVER_TABLE=$work/provers "$src/tools/prove.py" "$src/build/demo" "$@" \
   >"$work/demo.out" 2>"$work/demo.err" 8>&- ||
   { echo "the demo failed:"; cat "$work/demo.out" "$work/demo.err"; exit 1; }
 # BUILD's tests, but what they write (under BUILD/tests/) in the copy: a
@@ -145,53 +144,9 @@ wrong() {
 }
 
 # check_table BLOCK: the demo's table as BLOCK shows it is what the demo
-# prints: its header and its last lines as here, with the path and the
-# number of rows its own; its rows those of the run that bench/record.json
-# records; and each of them that ran here, to the column of what proved
-# it, as printed.
+# prints (tests/demo_table.py).
 check_table() {
-  grep -v '^rows: ' "$work/demo.err" | sed -n '/^text  /,$p' >"$work/demo.table"
-  sed -n '3,/^$/p' "$1" | sed '/^$/d' >"$work/sample.rows"
-  sed -n '3,/^$/p' "$work/demo.table" | sed '/^$/d' >"$work/demo.rows"
-  # The rows of the run that bench/record.json records, as it has them:
-  # a prover or a program added since changes neither.
-  sed -n 's/^ *"\(outcome\|prover\|text\)" : "\(.*\)",\{0,1\}$/\1 \2/p' \
-    "$src/bench/record.json" | awk '
-      $1 == "outcome" { outcome = $2 }
-      $1 == "prover" { prover = $2 }
-      $1 == "text" { print $2, prover, outcome }' >"$work/rows.expected" &&
-    [ -s "$work/rows.expected" ] || { echo "bench/record.json: no rows"; return 1; }
-  rows=$(wc -l <"$work/sample.rows")
-  # The lines after the rows, the folder of the source and the count apart.
-  tail_of() {
-    sed '1,/^$/d' "$1" |
-      sed 's/^[0-9][0-9]* rows: closed [0-9][0-9]*;/ROWS rows: closed ROWS;/
-        s| /.*/build/demo/| SOURCE/build/demo/|'
-  }
-  if [ "$(head -n 2 "$1")" != "$(head -n 2 "$work/demo.table")" ]; then
-    echo "its header is not the demo's, which is:"
-    head -n 2 "$work/demo.table"
-  elif ! awk '{ print $1, $2, $3 }' "$work/sample.rows" | diff "$work/rows.expected" -; then
-    echo "its rows are not those of bench/record.json (<)"
-  elif [ "$(tail_of "$1")" != "$(tail_of "$work/demo.table")" ]; then
-    echo "its last lines are not the demo's, which are:"
-    sed '1,/^$/d' "$work/demo.table"
-  elif ! grep -qx "$rows rows: closed $rows; .*" "$1"; then
-    echo "it does not count its $rows rows"
-  else
-    cut -c1-50 "$work/sample.rows" >"$work/sample.columns"
-    cut -c1-50 "$work/demo.rows" | while IFS= read -r row; do
-      # shellcheck disable=SC2086 # the row's first two words
-      set -- $row
-      grep -q "^$1  *$2 " "$work/sample.rows" || continue
-      grep -Fqx -- "$row" "$work/sample.columns" || {
-        printf 'its row is not the one that the demo printed:\n%s\n' "$row"
-        exit 1
-      }
-    done
-    return
-  fi
-  return 1
+  "$source/tests/demo_table.py" readme "$1" "$work/demo.out" "$src/bench/record.json"
 }
 
 failed=0 ran=0 sh_blocks="" documents=""

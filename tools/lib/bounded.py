@@ -69,8 +69,27 @@ class Result:
     seconds: float
 
 
+def _group_ended(group, deadline):
+    """Whether GROUP has no process left by DEADLINE (one that has ended
+    and is not reaped yet still counts)."""
+    while True:
+        try:
+            os.killpg(group, 0)
+        except ProcessLookupError:
+            return True
+        except PermissionError:
+            pass
+        if time.monotonic() >= deadline:
+            return False
+        time.sleep(0.05)
+
+
 def _end_group(process, wait_first):
-    """TERM to PROCESS's group, KILL a grace period later; wait for it."""
+    """TERM to PROCESS's group, KILL a grace period later to what is left
+    of it; wait for it. The leader may end first (CTest ends at once on
+    TERM, and leaves its tests to end as they do): the group is waited
+    for, so that each may say how it ended."""
+    deadline = time.monotonic() + wait_first
     try:
         os.killpg(process.pid, signal.SIGTERM)
     except ProcessLookupError:
@@ -79,6 +98,7 @@ def _end_group(process, wait_first):
         process.wait(timeout=wait_first)
     except subprocess.TimeoutExpired:
         pass
+    _group_ended(process.pid, deadline)
     try:
         os.killpg(process.pid, signal.SIGKILL)
     except ProcessLookupError:
