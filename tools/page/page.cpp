@@ -332,7 +332,7 @@ int main(int argc, char** argv) {
   // pipe) is written into, and left as it is when that fails.
   const char* file = argv[2];
   char resolved[PATH_MAX];
-  const char* target = ::realpath(file, resolved) ? resolved : file;
+  const char* target = ::realpath(file, resolved) != nullptr ? resolved : file;
   struct stat there {};
   if (::stat(target, &there) == 0 && !S_ISREG(there.st_mode)) {
     const int fd = ::open(target, O_WRONLY | O_TRUNC);
