@@ -459,8 +459,9 @@ def check_usable(driver, page, table, script, failures):
                         f" table {table}")
 
 
-def check(page, text, table, shot, script, work):
-    """The failures of PAGE, as a list of lines."""
+def check(page, text, table, shot, script, work, links_only=False):
+    """The failures of PAGE, as a list of lines; with LINKS_ONLY, of its
+    text and links alone."""
     options = webdriver.ChromeOptions()
     options.binary_location = "/usr/bin/chromium"
     flags = ["--headless=new", "--disable-gpu", "--window-size=1400,1000",
@@ -484,6 +485,8 @@ def check(page, text, table, shot, script, work):
         driver.set_script_timeout(60)
         start(driver, url)
         check_links(driver, page, text, table, failures)
+        if links_only:
+            return failures
         # A case that the page makes impossible (a line under another
         # element cannot be clicked, say) fails, and the next is tried.
         for case in (lambda: check_marks(driver, table, failures),
@@ -551,7 +554,9 @@ def main(argv):
     with tempfile.TemporaryDirectory() as work:
         if mutant:
             page, what = mutate(page, work)
-        failures = check(page, text, table, shot, script, work)
+        # The mutant is judged by the check of the links alone: the one
+        # that must catch it, and not a failure of another case.
+        failures = check(page, text, table, shot, script, work, links_only=mutant)
     if mutant:
         if not failures:
             print(f"page: the mutant ({what}) passed the checks",
