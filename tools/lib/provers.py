@@ -84,6 +84,14 @@ def rows(path=TABLE, name=None):
     for row in given:
         check(row)
     templates = [row for row in given if "{arch}" in row.name]
+    # A NAME that no CPU's row can be is its own row, and which CPU this
+    # machine is matters not: dpkg is not asked.
+    every_cpu = table.read(CPUS) if templates and name is not None else []
+    if name is not None and not any(t.name.replace("{arch}", cpu.arch) == name
+                                    for t in templates for cpu in every_cpu):
+        found = [row for row in given if row.name == name]
+        if found:
+            return found
     cpus = cross_cpus() if templates else []
     asked = [cpu.arch for cpu in cpus
              if name is None or any(t.name.replace("{arch}", cpu.arch) == name
