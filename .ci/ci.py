@@ -4,8 +4,10 @@
 Checks every build, each once, side by side: every workflow preset is a
 build that CI checks, with a build tree of its own (presets.py holds them
 to build/NAME), and each job runs one workflow step by step
-(workflow.py), its output in a log of build/ci/. Only the demo is left
-out: the test workflow proves the same texts with the same provers. The
+(workflow.py), its output in a log of build/ci/; but the test workflow
+runs as the README's test command, cmake --workflow --preset test, as a
+user types it, and has passed only when CTest says that every test did.
+Only the demo is left out: the test workflow proves the same texts with the same provers. The
 cross workflows, which take their CPU from COUPLET_CPU, run for each CPU
 of cmake/cpus but this machine's, each CPU's in a build tree of its own:
 a row is all that a CPU takes, and its .deb is checked too. The lint
@@ -33,6 +35,7 @@ import pathlib
 import queue
 import re
 import shutil
+import subprocess
 import sys
 import time
 
@@ -77,11 +80,51 @@ def jobs(workflows, cross, first):
     return made
 
 
+# The README's test command, as a user types it. cmake --workflow of CMake
+# 3.25 can exit 0 when one of its steps was killed, so its status alone is
+# no verdict: CTest's closing line, that every test passed, must be there
+# too.
+README_TEST = "cmake --workflow --preset test"
+ALL_PASSED = re.compile(r"^100% tests passed, 0 tests failed out of [1-9][0-9]*$", re.M)
+
+
+def readme_test():
+    """The README's test command, run as printed: 0 when it passed."""
+    readme = SOURCE / "README.md"
+    try:
+        shown = [line.split("#")[0].strip() for line in readme.read_text().splitlines()
+                 if line.startswith("    ")]
+    except (OSError, UnicodeDecodeError) as error:
+        print(f"ci: cannot read {readme}: {error}", flush=True)
+        return 1
+    if README_TEST not in shown:
+        print(f"ci: {readme} shows no command {README_TEST}, which CI runs as its test "
+              "command: the two must agree", flush=True)
+        return 1
+    print(f"Running the README's test command, {README_TEST}", flush=True)
+    output = SOURCE / "build" / "ci" / "test.output"
+    with open(output, "w+", errors="replace") as out:
+        status = bounded.run(README_TEST.split(), None, cwd=SOURCE, stdout=out,
+                             stderr=subprocess.STDOUT).status
+        out.seek(0)
+        said = out.read()
+    sys.stdout.write(said)
+    if status != 0:
+        print(f"ci: {README_TEST} failed, with status {status}", flush=True)
+        return 1
+    if not ALL_PASSED.search(said):
+        print(f"ci: {README_TEST} ended with status 0, but CTest never said that every test "
+              "passed", flush=True)
+        return 1
+    return 0
+
+
 def failing_lines(log):
     """The lines of the failing step: from the last line that starts one."""
     lines = log.read_text(errors="replace").splitlines()
     starts = [k for k, line in enumerate(lines)
-              if line.startswith(('Running workflow "', "Running the lint"))]
+              if line.startswith(('Running workflow "', "Running the lint",
+                                  "Running the README's"))]
     return lines[starts[-1] if starts else 0:]
 
 
@@ -149,6 +192,8 @@ def job_main(kind, cpu):
             print("Running the lint, tools/lint.sh build/test-clang", flush=True)
             return bounded.run([str(SOURCE / "tools" / "lint.sh"), "build/test-clang"], None,
                                cwd=SOURCE).status
+        if kind == "test":
+            return readme_test()
         import workflow
         return workflow.run(SOURCE, kind, f" for COUPLET_CPU={cpu}" if cpu else "")
     except bounded.Stopped as stop:

@@ -15,6 +15,10 @@ one whose test hangs until the driver is sent a signal:
   the steps that passed; the others still run, and pass;
 - test-clang fails: the lint, which waits for it, never runs, which fails
   CI too;
+- the test job is the README's test command as printed: a README that
+  shows another fails it (readme), and so does a test workflow that ends
+  with status 0 but whose CTest never says that every test passed
+  (no-tests: it has none);
 - a signal (INT, TERM) while a test hangs ends every job, the test with
   them, and the driver with 130 or 143 (HUP is the same handler's,
   tools/lib/bounded.py's).
@@ -39,6 +43,8 @@ sanitize       | sanitize | -     | 4    | 1      | test test-clang cross-{other
 cross          | cross    | -     | 4    | 1      | test test-clang sanitize lint reproducible-{other}
 cross-1        | cross    | -     | 1    | 1      | test test-clang sanitize lint reproducible-{other}
 test-clang     | test-clang | -   | 4    | 1      | test sanitize cross-{other} reproducible-{other}
+readme         | -        | -     | 4    | 1      | test-clang sanitize cross-{other} lint reproducible-{other}
+no-tests       | -        | -     | 4    | 1      | test-clang sanitize cross-{other} lint reproducible-{other}
 int            | -        | test  | 4    | 130    | -
 term           | -        | test  | 4    | 143    | -
 """
@@ -46,7 +52,9 @@ SIGNALS = {"int": signal.SIGINT, "term": signal.SIGTERM}
 FIXTURE = """cmake_minimum_required(VERSION 3.25)
 project(fixture NONE)
 enable_testing()
-add_test(NAME fine COMMAND sh -c "echo the fine test ran")
+if(NOT (DEFINED ENV{FIXTURE_NO_TESTS} AND PRESET STREQUAL "test"))
+  add_test(NAME fine COMMAND sh -c "echo the fine test ran")
+endif()
 if(FIXTURE_FAILS STREQUAL PRESET)
   add_test(NAME broken COMMAND sh -c "echo the broken test of ${PRESET} fails; exit 1")
 endif()
@@ -59,6 +67,10 @@ if(FIXTURE_HANGS STREQUAL PRESET)
 endif()
 """
 PRESETS = ("test", "test-clang", "sanitize", "cross", "demo")
+README = """# The tree
+
+    cmake --workflow --preset {preset}    # build everything and run every test
+"""
 REPRODUCIBLE = """def main(argv):
     print("the reproducibility check ran")
     return 0
@@ -117,14 +129,18 @@ def main(argv):
     (tree / "cmake" / "cpus").write_text(
         f"# arch | qemu | compiler | links\n{native} | qemu | g++ | -\n{other} | qemu | g++ | -\n")
     (tree / "CMakeLists.txt").write_text(FIXTURE)
+    (tree / "README.md").write_text(README.format(preset="test"))
     (tree / "CMakePresets.json").write_text(presets_json())
     # Each case in a copy of the tree, all at once.
     runs = []
     for case in cases.cases(CASES, "ci-run.py"):
         copy = work / f"the tree of {case.case}"
         shutil.copytree(tree, copy)
+        if case.case == "readme":
+            (copy / "README.md").write_text(README.format(preset="tests"))
         env = cases.environment(CI="true", CI_JOBS=case.jobs,
                                 FIXTURE_ALONE="yes" if case.case == "pass" else None,
+                                FIXTURE_NO_TESTS="yes" if case.case == "no-tests" else None,
                                 FIXTURE_FAILS="" if case.fails == "-" else case.fails,
                                 FIXTURE_HANGS="" if case.hangs == "-" else case.hangs)
         with open(work / f"{case.case}.out", "w") as out:
@@ -193,6 +209,10 @@ def main(argv):
                 fail(f"{case.case}: the lines of the steps that passed are shown too")
             if any(not line.startswith("  | ") for line in lines[1:-1]):
                 fail(f"{case.case}: its lines are mixed with others: {out}")
+        said = {"readme": "shows no command cmake --workflow --preset test, which CI runs",
+                "no-tests": "ended with status 0, but CTest never said that every test passed"}
+        if case.case in said and said[case.case] not in out:
+            fail(f"{case.case}: the test job failed without \"{said[case.case]}\": {out}")
         if case.fails == "test-clang":
             if ("ci: lint: never ran, as test-clang failed" not in out
                     or (tree / "build" / "ci" / "lint.log").exists()):
