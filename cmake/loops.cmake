@@ -18,7 +18,8 @@
 #       test makes them (the texts' own tests do). Where CTest is given
 #       the resources it may hand out (--resource-spec-file), each row
 #       takes a slot of the resource rows, and a set-up none: so the
-#       set-ups run beside as many rows as there are slots. The set-ups build into the folder CACHE.
+#       set-ups run beside as many rows as there are slots. The set-ups
+#       build into the folder CACHE.
 #
 # It reads the lists of cmake/programs.cmake, and the prover table
 # prover_table, by default provers/provers, which it gives the checks too:

@@ -8,6 +8,8 @@ PACKAGE, and configure must name it too. Where TOOL is not there, need.py
 TOOL must skip naming PACKAGE, and with CI=true fail naming it; where it
 is, pass and say nothing. Every command is missing here: need.py runs
 with a PATH of an empty folder. PACKAGE - is a TOOL that no row has.
+Configure's couplet_need stops at a tool that is not there, even where
+its caller has a variable of the name it finds the tool into.
 
 Then tools/debian-packages.py: base names exactly the packages of cmake,
 ninja, g++ and GoogleTest, and no kind names a package with a *; here, in
@@ -46,6 +48,12 @@ no-such-tool                                              | -                  |
 PACKAGE = """include("${source}/cmake/needs.cmake")
 couplet_package("${tool}" package)
 message("${package}")
+"""
+# A variable of the caller's named as couplet_need's own finding is none.
+NEED = """include("${source}/cmake/needs.cmake")
+set(found /bin/sh)
+couplet_need(command no-such-tool "the test" some-package)
+message("${command}")
 """
 # The copy's tables: this machine's CPU and two others, a prover of each
 # of them, one run under an emulator of a CPU with no row, and this
@@ -111,6 +119,14 @@ def main(argv):
                 want = (77, f"skipped: {tool} is not installed (Debian package {name})")
             if got != want:
                 fail(f"{'CI=true ' if ci else ''}need.py {tool}: {got}, not {want}")
+
+    (work / "need.cmake").write_text(NEED)
+    done = cases.cmake_script(work / "need.cmake", f"source={cases.SOURCE}")
+    said = cases.one_line(done.stdout)
+    if (done.returncode == 0
+            or "the test needs no-such-tool: install the Debian package some-package" not in said):
+        fail(f"configure, no-such-tool beside a variable found: status {done.returncode}, "
+             f"\"{said}\"")
 
     packages = str(cases.TOOLS / "debian-packages.py")
     got = output([packages, "base"])

@@ -348,9 +348,7 @@ def prove(argv):
     for name in [f"{row.text}.{row.prover}" for row in rows] + [f"setup.{p}" for p in setups]:
         try:
             os.unlink(os.path.join(loops, f"{name}.log"))
-        except FileNotFoundError:
-            pass
-        except IsADirectoryError:
+        except (FileNotFoundError, IsADirectoryError):
             pass
     open_files(min(jobs, len(rows)) + len(setups))
     progress = Progress(len(rows), names)
