@@ -386,6 +386,24 @@ def check_keys(driver, page, failures):
         press(Keys.ESCAPE)
         if ids(driver, ".kept"):
             failures.append(f"Escape on {last} does not let it go")
+        # From the last line: each key, and the line it comes to, as an
+        # index of the side's lines, held within them.
+        end = len(lines) - 1
+        for key, name, to in ((Keys.ARROW_DOWN, "Down", end),
+                              (Keys.HOME, "Home", 0),
+                              (Keys.ARROW_UP, "Up", 0),
+                              (Keys.PAGE_DOWN, "Page Down", min(20, end)),
+                              (Keys.END, "End", end),
+                              (Keys.PAGE_UP, "Page Up", max(end - 20, 0))):
+            was = active()
+            press(key)
+            if active() != lines[to]:
+                failures.append(f"{name} on {was} comes to {active()}, not"
+                                f" {lines[to]}")
+        press(Keys.SPACE)
+        if ids(driver, ".kept") != {lines[to]}:
+            failures.append(f"Space on {lines[to]} does not keep it")
+        press(Keys.ESCAPE)
 
 
 def axe(driver, script, where, failures):
@@ -556,7 +574,8 @@ def main(argv):
             page, what = mutate(page, work)
         # The mutant is judged by the check of the links alone: the one
         # that must catch it, and not a failure of another case.
-        failures = check(page, text, table, shot, script, work, links_only=mutant)
+        failures = check(page, text, table, shot, script, work,
+                         links_only=mutant)
     if mutant:
         if not failures:
             print(f"page: the mutant ({what}) passed the checks",

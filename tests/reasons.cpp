@@ -3,8 +3,7 @@
 // other error the kernel has is its number: for every number from 1 to
 // 4095, as this CPU's kernel and C library number them, the platform's
 // reason is strerror's text for those, and the number in decimal for the
-// rest. Prints each one
-// that differs, and ends with status 1 if any does.
+// rest. Prints each one that differs, and ends with status 1 if any does.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>

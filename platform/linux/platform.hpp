@@ -37,13 +37,13 @@ class reason_text {
  public:
   constexpr explicit reason_text(std::string_view words) : words_(words) {}
   // By subtraction: some CPUs divide only by a call to the compiler's
-  // library, which is not linked. The kernel's errors are below 4096.
+  // library, which is not linked. The kernel's errors are 1 to 4095.
   constexpr explicit reason_text(int number) {
     constexpr int places[] = {1000, 100, 10, 1};
     for (const int place : places) {
       char digit = '0';
       for (; number >= place; number -= place) ++digit;
-      if (size_ > 0 || digit != '0' || place == 1) digits_[size_++] = digit;
+      if (size_ > 0 || digit != '0') digits_[size_++] = digit;
     }
   }
   constexpr operator std::string_view() const {

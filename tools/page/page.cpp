@@ -274,6 +274,17 @@ std::optional<std::string> page(const program& pr,
   return html;
 }
 
+// False where the write or the close fails, errno then the first
+// failure's.
+bool write_and_close(std::FILE* f, const std::string& text) {
+  const bool written =
+      std::fwrite(text.data(), 1, text.size(), f) == text.size();
+  const int saved = errno;
+  if (std::fclose(f) == 0 && written) return true;
+  if (!written) errno = saved;
+  return false;
+}
+
 int fail(const char* what, const char* file) {
   std::fprintf(stderr, "page: %s %s: %s\n", what, file, std::strerror(errno));
   return 1;
@@ -342,14 +353,7 @@ int main(int argc, char** argv) {
       if (fd >= 0) ::close(fd);
       return status;
     }
-    const bool written = std::fwrite(made_page->data(), 1, made_page->size(),
-                                     f) == made_page->size();
-    const int saved = errno;
-    if (std::fclose(f) != 0 || !written) {
-      if (!written) errno = saved;
-      return fail("cannot write", file);
-    }
-    return 0;
+    return write_and_close(f, *made_page) ? 0 : fail("cannot write", file);
   }
   std::string beside = std::string{target} + ".XXXXXX";
   const int fd = ::mkstemp(beside.data());
@@ -365,12 +369,8 @@ int main(int argc, char** argv) {
     ::unlink(beside.c_str());
     return status;
   }
-  const bool written = std::fwrite(made_page->data(), 1, made_page->size(),
-                                   f) == made_page->size();
-  const int saved = errno;
-  if (std::fclose(f) != 0 || !written ||
+  if (!write_and_close(f, *made_page) ||
       ::rename(beside.c_str(), target) != 0) {
-    if (!written) errno = saved;
     const int status = fail("cannot write", file);
     ::unlink(beside.c_str());
     return status;
