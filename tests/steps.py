@@ -378,6 +378,21 @@ def descriptors(test):
                   f"{done.stdout.decode()}{done.stderr.decode()}")
 
 
+def file_sizes(test):
+    # A soft limit is lifted: the compile writes more than one block.
+    got = test.check("lf", SELF, SELF, test.path("soft"),
+                     through=["sh", "-c", 'ulimit -S -f 1 && exec "$@"', "sh"])
+    test.expect("ulimit -S -f 1", got, 0, "closed: lf")
+    done = subprocess.run(["sh", "-c", 'ulimit -f 1000 && exec "$@"', "sh", *CHECKER, "lf", SELF,
+                           SELF, test.path("hard")], env=test.env(), capture_output=True,
+                          timeout=60)
+    said = done.stderr.decode().splitlines()
+    if done.returncode != 1 or len(said) != 1 or not said[0].startswith("error: ") \
+            or "ulimit -f" not in said[0] or done.stdout:
+        test.fail(f"ulimit -f 1000: one error line expected, not status {done.returncode}:\n"
+                  f"{done.stdout.decode()}{done.stderr.decode()}")
+
+
 def one_second(test):
     # A set-up that takes longer, which no load of the machine makes
     # quicker.

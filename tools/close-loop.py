@@ -320,6 +320,18 @@ def descriptors():
                  f"{hard}: raise it (ulimit -n {DESCRIPTORS})")
 
 
+def file_sizes():
+    """Lifts a limit of the size of the files that steps write, where it
+    can: a compile that such a limit ends would be the text's outcome."""
+    import resource
+    soft, hard = resource.getrlimit(resource.RLIMIT_FSIZE)
+    if hard != resource.RLIM_INFINITY:
+        fail(f"the check's steps write files of any size, and ulimit -f is {hard // 1024}: "
+             "lift it (ulimit -f unlimited)")
+    if soft != hard:
+        resource.setrlimit(resource.RLIMIT_FSIZE, (hard, hard))
+
+
 def check(argv):
     only_setup = False
     if len(argv) == 5 and argv[0] == "--compile":
@@ -333,6 +345,7 @@ def check(argv):
     # Its files are of use to it whatever the umask.
     os.umask(os.umask(0) & 0o077)
     descriptors()
+    file_sizes()
     try:
         limit = bounded.seconds("PROVER_TIMEOUT", os.environ.get("PROVER_TIMEOUT", "300"))
         setup_limit = bounded.seconds("PROVER_SETUP_TIMEOUT",
