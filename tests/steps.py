@@ -192,6 +192,9 @@ def interrupt(test):
     out = checker.communicate(timeout=30)[0].decode()
     test.expect("an interrupt", (checker.returncode, out), 130,
                 "interrupted: waiting: the check was not made")
+    # As report.py reads it: by its first line.
+    if not out.startswith("interrupted: "):
+        test.fail(f"an interrupt: the report does not start with its outcome:\n{out}")
     if alive(token):
         test.fail("an interrupt: the run lives on")
 

@@ -443,7 +443,9 @@ def check(argv):
         raise End("set up")
 
     # What proved it, and the time of the check's own work, are told
-    # last, whatever the outcome; dpkg is asked meanwhile.
+    # last, whatever the outcome; dpkg is asked meanwhile. A check that
+    # ends with none (interrupted, say) tells neither: its report's first
+    # line is its own.
     try:
         told = versions.ask(row["versions"], os.path.join(work, ".versions"))
     except OSError:
@@ -453,13 +455,14 @@ def check(argv):
         asked = pool.submit(versions.lines, told)
         try:
             return finish(the, inputs)
-        finally:
+        except End:
             try:
                 say(*asked.result())
             except OSError:
                 the.fail_if_full(work)
             if the.took:
                 say(f"time: {the.took}")
+            raise
 
 
 def finish(the, inputs):
