@@ -320,16 +320,21 @@ def descriptors():
                  f"{hard}: raise it (ulimit -n {DESCRIPTORS})")
 
 
-def file_sizes():
-    """Lifts a limit of the size of the files that steps write, where it
-    can: a compile that such a limit ends would be the text's outcome."""
+def limits():
+    """Lifts the caller's soft limits of a step's files, time and memory to
+    the hard ones: a compile or run that such a limit ends would be the
+    text's outcome. A hard limit of file sizes is an error, since the run's
+    own is set above it."""
     import resource
-    soft, hard = resource.getrlimit(resource.RLIMIT_FSIZE)
+    for which in (resource.RLIMIT_FSIZE, resource.RLIMIT_CPU, resource.RLIMIT_AS,
+                  resource.RLIMIT_DATA):
+        soft, hard = resource.getrlimit(which)
+        if soft != hard:
+            resource.setrlimit(which, (hard, hard))
+    hard = resource.getrlimit(resource.RLIMIT_FSIZE)[1]
     if hard != resource.RLIM_INFINITY:
         fail(f"the check's steps write files of any size, and ulimit -f is {hard // 1024}: "
              "lift it (ulimit -f unlimited)")
-    if soft != hard:
-        resource.setrlimit(resource.RLIMIT_FSIZE, (hard, hard))
 
 
 def check(argv):
@@ -345,7 +350,7 @@ def check(argv):
     # Its files are of use to it whatever the umask.
     os.umask(os.umask(0) & 0o077)
     descriptors()
-    file_sizes()
+    limits()
     try:
         limit = bounded.seconds("PROVER_TIMEOUT", os.environ.get("PROVER_TIMEOUT", "300"))
         setup_limit = bounded.seconds("PROVER_SETUP_TIMEOUT",
