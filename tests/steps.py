@@ -325,6 +325,7 @@ def expected(test):
         "deletes ./expected": 'int main(void){remove("expected");puts("garbage");return 0;}',
         "rewrites ./expected": ('int main(void){FILE*f=fopen("expected","w");if(f){fputs('
                                 '"garbage\\n",f);fclose(f);}puts("garbage");return 0;}'),
+        "makes ./control": 'int main(void){fclose(fopen("control","w"));puts("garbage");return 0;}',
     }
     for n, (what, body) in enumerate(texts.items()):
         text = c_text(test, f"run-{n}.c", body)

@@ -483,6 +483,9 @@ def finish(the, inputs):
     text_took = the.took
     folder = os.path.join(the.work, "control")
     try:
+        # What the text's run left by that name is not the control's.
+        if os.path.lexists(folder):
+            work_folder.remove(folder)
         os.mkdir(folder)
         own = control.read_bytes()
     except OSError:
