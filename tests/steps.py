@@ -30,6 +30,8 @@ import work_folder  # noqa: E402
 CHECKER = shlex.split(os.environ.get("CHECKER", "")) or [str(SOURCE / "tools" / "close-loop.py")]
 REPORT = [str(SOURCE / "tools" / "report.py")]
 SELF = str(SOURCE / "texts" / "self.c")
+# A file of provers/, which every step sees.
+OWN = str(SOURCE / "provers" / "control" / "control.c")
 STAND_INS = str(TESTS / "stand-in-provers")
 CONTROL = "control: closed: "
 
@@ -302,6 +304,7 @@ def own_source(test):
         "texts/": (c_text(test, "texts.c", COPY % (quoted(SELF), quoted(SELF))), SELF),
         "a file of build/": (c_text(test, "build.c", COPY % (quoted(copy), quoted(copy))), copy),
         "./expected": (c_text(test, "expected.c", COPY % ('"expected"', '"expected"')), SELF),
+        "provers/": (c_text(test, "provers.c", COPY % (quoted(OWN), quoted(OWN))), OWN),
     }
     c_text(test, "itself.c", COPY % (quoted(itself), quoted(itself)))
     table_ = {what: (text, expected or text) for what, (text, expected) in cheats.items()}
