@@ -30,6 +30,8 @@ import work_folder  # noqa: E402
 CHECKER = shlex.split(os.environ.get("CHECKER", "")) or [str(SOURCE / "tools" / "close-loop.py")]
 REPORT = [str(SOURCE / "tools" / "report.py")]
 SELF = str(SOURCE / "texts" / "self.c")
+# A file of provers/, which every step sees.
+OWN = str(SOURCE / "provers" / "control" / "control.c")
 STAND_INS = str(TESTS / "stand-in-provers")
 CONTROL = "control: closed: "
 
@@ -192,6 +194,9 @@ def interrupt(test):
     out = checker.communicate(timeout=30)[0].decode()
     test.expect("an interrupt", (checker.returncode, out), 130,
                 "interrupted: waiting: the check was not made")
+    # As report.py reads it: by its first line.
+    if not out.startswith("interrupted: "):
+        test.fail(f"an interrupt: the report does not start with its outcome:\n{out}")
     if alive(token):
         test.fail("an interrupt: the run lives on")
 
@@ -299,6 +304,7 @@ def own_source(test):
         "texts/": (c_text(test, "texts.c", COPY % (quoted(SELF), quoted(SELF))), SELF),
         "a file of build/": (c_text(test, "build.c", COPY % (quoted(copy), quoted(copy))), copy),
         "./expected": (c_text(test, "expected.c", COPY % ('"expected"', '"expected"')), SELF),
+        "provers/": (c_text(test, "provers.c", COPY % (quoted(OWN), quoted(OWN))), OWN),
     }
     c_text(test, "itself.c", COPY % (quoted(itself), quoted(itself)))
     table_ = {what: (text, expected or text) for what, (text, expected) in cheats.items()}
@@ -322,6 +328,7 @@ def expected(test):
         "deletes ./expected": 'int main(void){remove("expected");puts("garbage");return 0;}',
         "rewrites ./expected": ('int main(void){FILE*f=fopen("expected","w");if(f){fputs('
                                 '"garbage\\n",f);fclose(f);}puts("garbage");return 0;}'),
+        "makes ./control": 'int main(void){fclose(fopen("control","w"));puts("garbage");return 0;}',
     }
     for n, (what, body) in enumerate(texts.items()):
         text = c_text(test, f"run-{n}.c", body)
@@ -375,6 +382,21 @@ def descriptors(test):
     if done.returncode != 1 or len(said) != 1 or not said[0].startswith("error: ") \
             or "ulimit -n" not in said[0] or done.stdout:
         test.fail(f"ulimit -n 16: one error line expected, not status {done.returncode}:\n"
+                  f"{done.stdout.decode()}{done.stderr.decode()}")
+
+
+def file_sizes(test):
+    # A soft limit is lifted: the compile writes more than one block.
+    got = test.check("lf", SELF, SELF, test.path("soft"),
+                     through=["sh", "-c", 'ulimit -S -f 1 && exec "$@"', "sh"])
+    test.expect("ulimit -S -f 1", got, 0, "closed: lf")
+    done = subprocess.run(["sh", "-c", 'ulimit -f 1000 && exec "$@"', "sh", *CHECKER, "lf", SELF,
+                           SELF, test.path("hard")], env=test.env(), capture_output=True,
+                          timeout=60)
+    said = done.stderr.decode().splitlines()
+    if done.returncode != 1 or len(said) != 1 or not said[0].startswith("error: ") \
+            or "ulimit -f" not in said[0] or done.stdout:
+        test.fail(f"ulimit -f 1000: one error line expected, not status {done.returncode}:\n"
                   f"{done.stdout.decode()}{done.stderr.decode()}")
 
 

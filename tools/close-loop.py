@@ -320,6 +320,23 @@ def descriptors():
                  f"{hard}: raise it (ulimit -n {DESCRIPTORS})")
 
 
+def limits():
+    """Lifts the caller's soft limits of a step's files, time and memory to
+    the hard ones: a compile or run that such a limit ends would be the
+    text's outcome. A hard limit of file sizes is an error, since the run's
+    own is set above it."""
+    import resource
+    for which in (resource.RLIMIT_FSIZE, resource.RLIMIT_CPU, resource.RLIMIT_AS,
+                  resource.RLIMIT_DATA):
+        soft, hard = resource.getrlimit(which)
+        if soft != hard:
+            resource.setrlimit(which, (hard, hard))
+    hard = resource.getrlimit(resource.RLIMIT_FSIZE)[1]
+    if hard != resource.RLIM_INFINITY:
+        fail(f"the check's steps write files of any size, and ulimit -f is {hard // 1024}: "
+             "lift it (ulimit -f unlimited)")
+
+
 def check(argv):
     only_setup = False
     if len(argv) == 5 and argv[0] == "--compile":
@@ -333,6 +350,7 @@ def check(argv):
     # Its files are of use to it whatever the umask.
     os.umask(os.umask(0) & 0o077)
     descriptors()
+    limits()
     try:
         limit = bounded.seconds("PROVER_TIMEOUT", os.environ.get("PROVER_TIMEOUT", "300"))
         setup_limit = bounded.seconds("PROVER_SETUP_TIMEOUT",
@@ -430,7 +448,9 @@ def check(argv):
         raise End("set up")
 
     # What proved it, and the time of the check's own work, are told
-    # last, whatever the outcome; dpkg is asked meanwhile.
+    # last, whatever the outcome; dpkg is asked meanwhile. A check that
+    # ends with none (interrupted, say) tells neither: its report's first
+    # line is its own.
     try:
         told = versions.ask(row["versions"], os.path.join(work, ".versions"))
     except OSError:
@@ -440,13 +460,14 @@ def check(argv):
         asked = pool.submit(versions.lines, told)
         try:
             return finish(the, inputs)
-        finally:
+        except End:
             try:
                 say(*asked.result())
             except OSError:
                 the.fail_if_full(work)
             if the.took:
                 say(f"time: {the.took}")
+            raise
 
 
 def finish(the, inputs):
@@ -462,6 +483,9 @@ def finish(the, inputs):
     text_took = the.took
     folder = os.path.join(the.work, "control")
     try:
+        # What the text's run left by that name is not the control's.
+        if os.path.lexists(folder):
+            work_folder.remove(folder)
         os.mkdir(folder)
         own = control.read_bytes()
     except OSError:

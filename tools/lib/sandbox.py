@@ -107,6 +107,10 @@ def arguments(kind, folders, folder, hidden=()):
         real = os.path.realpath(path)
         if any(_ancestor(s, real) for s in shown):
             args += ["--ro-bind", "/dev/null", real]
+        for part in ("provers", "tools"):
+            top = os.path.join(os.path.realpath(folders.source), part)
+            if _ancestor(top, real):
+                args += ["--ro-bind", "/dev/null", os.path.join(source, part) + real[len(top):]]
     return args
 
 
