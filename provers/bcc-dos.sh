@@ -6,6 +6,7 @@
 # need.py has it.
 set -u
 [ $# -eq 2 ] || { echo "usage: bcc-dos.sh TEXT.c PROGRAM.COM" >&2; exit 2; }
-"$(dirname "$0")/../tools/need.py" bcc /usr/lib/bcc/include/stdio.h >&2 ||
-  exit
+case $0 in */*) here=${0%/*} ;; *) here=. ;; esac
+. "$here/lib/need.sh"
+need bcc /usr/lib/bcc/include/stdio.h
 exec bcc -ansi -Md -o "$2" "$1"

@@ -8,7 +8,8 @@
 # gcc or its C library is missing, with need.py's line.
 set -u
 [ $# -ge 3 ] || { echo "usage: cross-gcc.sh GNU_TYPE TEXT.c PROGRAM [FLAG...]" >&2; exit 2; }
-need=$(dirname "$0")/../tools/need.py
+case $0 in */*) here=${0%/*} ;; *) here=. ;; esac
+need=$here/../tools/need.py
 command -v "$1-gcc" >/dev/null 2>&1 || "$need" --missing "$1-gcc is not installed" >&2 || exit
 for file in "/usr/$1/include/stdio.h" "/usr/$1/lib/libc.a"; do
   [ -f "$file" ] || "$need" --missing "$file, of its C library, is not installed" >&2 || exit

@@ -21,7 +21,9 @@ usage() {
   echo "       dosbox.sh -c FOLDER [-d IMAGE] COMMAND" >&2
   exit 2
 }
-"$(dirname "$0")/../tools/need.py" dosbox >&2 || exit
+case $0 in */*) here=${0%/*} ;; *) here=. ;; esac
+. "$here/lib/need.sh"
+need dosbox
 absolute() { case $1 in /*) echo "$1" ;; *) echo "$PWD/$1" ;; esac; }
 # The program and the folders are named before the work moves elsewhere.
 case $# in

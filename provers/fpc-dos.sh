@@ -14,9 +14,9 @@
 set -u
 [ $# -eq 2 ] || [ "$*" = --setup ] ||
   { echo "usage: fpc-dos.sh TEXT.pas PROGRAM.EXE | --setup" >&2; exit 2; }
-here=$(dirname "$0")
+case $0 in */*) here=${0%/*} ;; *) here=. ;; esac
 . "$here/lib/fpc-build.sh"
-fpc_need fpc fpcmake make nasm
+need fpc fpcmake make nasm
 fpc_source fpc
 cache=$PROVER_CACHE/fpc-dos-$version
 # Units and start-up belong to one memory model.

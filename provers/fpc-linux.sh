@@ -16,7 +16,7 @@ usage() {
   exit 2
 }
 [ $# -eq 3 ] || { [ $# -eq 2 ] && [ "$2" = --setup ]; } || usage
-here=$(dirname "$0")
+case $0 in */*) here=${0%/*} ;; *) here=. ;; esac
 cpus=$here/fpc-linux/cpus
 rows=$("$here/../tools/lib/table.py" "$cpus" cpu compiler binutils start options) ||
   exit 1
@@ -31,12 +31,12 @@ $row
 EOF
 shift
 . "$here/lib/fpc-build.sh"
-fpc_need fpc fpcmake make
+need fpc fpcmake make
 [ "$options" = - ] && options=""
 prefix="" binutils_options=""
 if [ "$binutils" != - ]; then
   prefix=$binutils binutils_options=-XP$binutils
-  fpc_need "${prefix}as" "${prefix}ld"
+  need "${prefix}as" "${prefix}ld"
 fi
 fpc_source fpc
 absolute() {

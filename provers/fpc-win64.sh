@@ -9,7 +9,8 @@
 set -u
 [ $# -eq 2 ] || [ "$*" = --setup ] ||
   { echo "usage: fpc-win64.sh TEXT.pas PROGRAM.exe | --setup" >&2; exit 2; }
-. "$(dirname "$0")/lib/fpc-build.sh"
+case $0 in */*) here=${0%/*} ;; *) here=. ;; esac
+. "$here/lib/fpc-build.sh"
 fpc_source ppcx64
 units=$PROVER_CACHE/fpc-win64-$version
 

@@ -24,7 +24,8 @@ set -u
 [ $# -ge 1 ] || { echo "usage: wine.sh PROGRAM.exe [ARGUMENT...]" >&2; exit 2; }
 wine=/usr/lib/wine/wine64
 [ -x "$wine" ] || wine=$(command -v wine64 || command -v wine) || {
-  "$(dirname "$0")/../tools/need.py" /usr/lib/wine/wine64 >&2
+  case $0 in */*) here=${0%/*} ;; *) here=. ;; esac
+  "$here/../tools/need.py" /usr/lib/wine/wine64 >&2
   exit 77
 }
 WINEPREFIX=${PROVER_WINEPREFIX:-$(cd -P -- "$(dirname -- "$0")/.." && pwd)/build/wine} ||

@@ -43,7 +43,6 @@ status tells it too: tools/outcomes lists them.
 import concurrent.futures
 import os
 import pathlib
-import re
 import shutil
 import sys
 
@@ -72,10 +71,6 @@ NOTHING_COMPARED = 64 << 20
 # made by earlier tools, its set-up's version).
 PREFIX_MARK = ".wine-prefix"
 # The words that sh takes itself, which no package brings.
-SHELL_WORDS = set("""! { } . : [ alias break case cd command continue echo eval exec exit export
-false for getopts hash if kill local printf pwd read readonly return set shift test times
-trap true type ulimit umask unalias unset until wait while""".split())
-ASSIGNMENT = re.compile(r"[A-Za-z_][A-Za-z0-9_]*=")
 # The open files a check's steps need: wine takes the most, about 190
 # (with 160, a Windows program's run fails).
 DESCRIPTORS = 256
@@ -429,8 +424,8 @@ def check(argv):
         words = command.split()
         tool = words[0] if words else "-"
         # An assignment is no tool.
-        if (tool != "-" and "/" not in tool and tool not in SHELL_WORDS
-                and not ASSIGNMENT.match(tool) and shutil.which(tool) is None):
+        if (tool != "-" and "/" not in tool and tool not in sandbox.SHELL_WORDS
+                and not sandbox.ASSIGNMENT.match(tool) and shutil.which(tool) is None):
             the.missing(f"{tool} is not installed")
 
     try:
@@ -439,6 +434,7 @@ def check(argv):
         fail(str(why))
     cache = absolute(os.environ.get("PROVER_CACHE")
                      or os.path.join(os.path.dirname(work), "prover-cache"))
+    kept = os.path.join(cache, "versions")
     the.folders = sandbox.Folders(work=work, source=str(SOURCE), cache=cache, prefix=prefix)
     the.hidden = [file for file in (text, expected) if file != "-"]
     the.lock = lock
@@ -452,12 +448,12 @@ def check(argv):
     # ends with none (interrupted, say) tells neither: its report's first
     # line is its own.
     try:
-        told = versions.ask(row["versions"], os.path.join(work, ".versions"))
+        told = versions.ask(row["versions"], os.path.join(work, ".versions"), kept)
     except OSError:
         the.fail_if_full(work)
         raise
     with concurrent.futures.ThreadPoolExecutor(1) as pool:
-        asked = pool.submit(versions.lines, told)
+        asked = pool.submit(versions.lines, told, kept)
         try:
             return finish(the, inputs)
         except End:

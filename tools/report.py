@@ -14,11 +14,15 @@ sandbox that ends when the checker does (lib/sandbox.py).
 
 import os
 import pathlib
+import runpy
 import signal
 import subprocess
 import sys
+import traceback
 
-sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent / "lib"))
+HERE = pathlib.Path(__file__).resolve().parent
+CHECKER = HERE / "close-loop.py"
+sys.path.insert(0, str(HERE / "lib"))
 
 import bounded  # noqa: E402
 import outcomes  # noqa: E402
@@ -33,6 +37,44 @@ def write(path, data):
     os.replace(new, path)
 
 
+def start(check, out):
+    """The process of CHECK, its output on OUT. The checker, run a row at
+    a time by the demo, is run in a fork of this one, whose Python is
+    started already."""
+    try:
+        ours = os.path.samefile(check[0], CHECKER)
+    except OSError:
+        ours = False
+    if not ours:
+        return subprocess.Popen(check, stdin=subprocess.DEVNULL, stdout=out,
+                                stderr=subprocess.STDOUT).pid
+    sys.stdout.flush()
+    sys.stderr.flush()
+    pid = os.fork()
+    if pid:
+        return pid
+    status = 1
+    try:
+        with open(os.devnull, "rb") as nothing:
+            os.dup2(nothing.fileno(), 0)
+        os.dup2(out.fileno(), 1)
+        os.dup2(out.fileno(), 2)
+        out.close()
+        sys.argv = list(check)
+        runpy.run_path(str(CHECKER), run_name="__main__")
+        status = 0
+    except SystemExit as end:
+        status = end.code if isinstance(end.code, int) else 1
+    except BaseException:  # noqa: B036: the fork must not go on as report.py
+        traceback.print_exc()
+    finally:
+        try:
+            sys.stdout.flush()
+            sys.stderr.flush()
+        finally:
+            os._exit(status)
+
+
 def main(argv):
     if len(argv) < 2:
         print("usage: report.py REPORT CHECK...", file=sys.stderr)
@@ -45,14 +87,13 @@ def main(argv):
             # The check runs in this tool's process group, where a signal to
             # the group reaches it at once; one to this tool alone is passed
             # on.
-            process = subprocess.Popen(check, stdin=subprocess.DEVNULL, stdout=out,
-                                       stderr=subprocess.STDOUT)
+            pid = start(check, out)
 
             def pass_on(signum, _frame):
-                process.send_signal(signal.SIGTERM if signum != signal.SIGINT else signum)
+                os.kill(pid, signal.SIGTERM if signum != signal.SIGINT else signum)
             for signum in bounded.STOPS:
                 signal.signal(signum, pass_on)
-            status = process.wait()
+            status = os.waitstatus_to_exitcode(os.waitpid(pid, 0)[1])
     except OSError as why:
         print(f"error: cannot write the report {report}: {why.strerror}", file=sys.stderr)
         return error

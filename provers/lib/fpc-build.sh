@@ -1,15 +1,14 @@
 #!/bin/sh
-# Usage: . lib/fpc-build.sh   (in a runner of provers/, after set -u)
+# Usage: . "$here/lib/fpc-build.sh"   (in a runner of provers/, here its
+#        folder, after set -u)
 #
 # What the Free Pascal runners share that build a part of Free Pascal
 # from Debian's fpc-source, once, into the folder PROVER_CACHE (through
-# prover-cache.sh, which this reads too):
+# prover-cache.sh, which this reads too, and with need.sh's need):
 #
-#   fpc_need TOOL...       each TOOL is there, or the runner ends with
-#                          tools/need.py's line and status
 #   fpc_source COMPILER    sets version (COMPILER's), source and rtl (the
 #                          Free Pascal source of that version), or ends
-#                          the runner as fpc_need does
+#                          the runner as need does
 #   fpc_compiler TARGET PPC FOLDER
 #                          builds the compiler PPC for the CPU TARGET
 #                          (make's PPC_TARGET) into FOLDER/PPC
@@ -17,19 +16,15 @@
 #                          compiles the units UNIT... of the rtl, the
 #                          first the system unit, with PPC into FOLDER;
 #                          DIR... are the rtl's folders of include files
-fpc_tools=$(dirname "$0")/../tools
-. "$(dirname "$0")/lib/prover-cache.sh"
-
-fpc_need() {
-  "$fpc_tools/need.py" "$@" >&2 || exit
-}
+. "$here/lib/prover-cache.sh"
+. "$here/lib/need.sh"
 
 fpc_source() {
-  fpc_need "$1"
+  need "$1"
   version=$("$1" -iV) || exit 1
   source=/usr/share/fpcsrc/$version
   rtl=$source/rtl
-  fpc_need "$rtl"
+  need "$rtl"
   : "${PROVER_CACHE:?set PROVER_CACHE to a folder of the build tree}"
 }
 

@@ -34,6 +34,14 @@ SYSTEM = ["usr", "etc", "opt", "bin", "sbin", "lib", "lib32", "lib64", "libx32"]
 # wine cannot open a long working folder.
 PLAIN = re.compile(r"/[A-Za-z0-9/._+ -]*")
 LONGEST = 120
+# A command of the table is run by sh -c; one of plain words and no word
+# of the shell's is the same run as those words, and is started so, with
+# no shell: a check starts several.
+WORDS = re.compile(r"[A-Za-z0-9_./+,:@%=-]+(?: +[A-Za-z0-9_./+,:@%=-]+)*")
+SHELL_WORDS = set("""! { } . : [ alias break case cd command continue echo eval exec exit export
+false for getopts hash if kill local printf pwd read readonly return set shift test times
+trap true type ulimit umask unalias unset until wait while""".split())
+ASSIGNMENT = re.compile(r"[A-Za-z_][A-Za-z0-9_]*=")
 
 
 class Unavailable(Exception):
@@ -132,6 +140,16 @@ def environment(folders, base=None):
     return env
 
 
+def command_line(command):
+    """What runs COMMAND: its words, where sh would make just those of it,
+    or sh -c COMMAND."""
+    words = command.split()
+    if (WORDS.fullmatch(command.strip()) and words[0] not in SHELL_WORDS
+            and not ASSIGNMENT.match(words[0])):
+        return words
+    return ["sh", "-c", command]
+
+
 def _file_limit(size):
     """Each file that the step writes is at most SIZE bytes."""
     def limit():
@@ -141,7 +159,7 @@ def _file_limit(size):
 
 def step(kind, command, folders, folder, limit, stdout, stderr, env=None, hidden=(),
          file_size=None):
-    """Runs COMMAND (by sh -c) as a step of KIND in FOLDER, bounded by LIMIT
+    """Runs COMMAND (as sh -c would) as a step of KIND in FOLDER, bounded by LIMIT
     seconds, its streams STDOUT and STDERR (open files), its files at most
     FILE_SIZE bytes each where given. Returns bounded.Result; Unavailable
     where bubblewrap made no sandbox."""
@@ -151,7 +169,7 @@ def step(kind, command, folders, folder, limit, stdout, stderr, env=None, hidden
             "install the Debian package bubblewrap")
     read, write = os.pipe()
     args = arguments(kind, folders, folder, hidden)
-    args += ["--json-status-fd", str(write), "sh", "-c", command]
+    args += ["--json-status-fd", str(write), *command_line(command)]
     try:
         result = bounded.run(args, limit, stdout=stdout, stderr=stderr,
                              env=environment(folders, env), pass_fds=(write,),

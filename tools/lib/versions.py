@@ -1,15 +1,23 @@
-"""What proved a check: lines(ask(field, folder)) gives a line for each
-tool of FIELD, a prover row's versions column (split by commas: TOOL FLAG... to
-ask TOOL its version, TOOL alone for one that has no flag for it, TOOL -
-for one that is not asked; - for none):
+"""What proved a check: lines(ask(field, folder, kept), kept) gives a
+line for each tool of FIELD, a prover row's versions column (split by
+commas: TOOL FLAG... to ask TOOL its version, TOOL alone for one that has
+no flag for it, TOOL - for one that is not asked; - for none):
   version: TOOL: LINE; Debian package PACKAGE VERSION
 LINE is the first line that the tool writes when asked, cut short; the
 package, from dpkg, is the one the tool's file comes from, which names
 the build that LINE may hide. Each tool is asked in FOLDER, a folder of
 its own that goes once it has answered, with a HOME there, so that it
 writes nothing of the user's.
+
+What a tool answered, and its package, are kept in a folder KEPT (the
+prover cache's versions/), a file a tool, and not asked again while the
+tool's file and dpkg's database are as they were: the demo's checks ask
+the same tools over and over.
 """
 
+import dataclasses
+import hashlib
+import json
 import os
 import shutil
 import subprocess
@@ -17,6 +25,55 @@ import subprocess
 import bounded
 
 WIDTH = 72
+DPKG = "/var/lib/dpkg/status"
+
+
+@dataclasses.dataclass
+class Told:
+    """What a tool of a field told: its file (None where it is not
+    there), its line, and its package's words where they were kept."""
+
+    tool: str
+    file: str | None
+    line: str
+    package: str | None = None
+    key: str | None = None
+
+
+def _key(tool, flags, file):
+    """The name a tool's answer is kept by: the tool as asked, its file as
+    it is, and dpkg's database as it is."""
+    parts = [tool, flags, os.path.realpath(file)]
+    for path in (file, DPKG):
+        try:
+            stat = os.stat(path)
+            parts += [stat.st_dev, stat.st_ino, stat.st_size, stat.st_mtime_ns, stat.st_ctime_ns]
+        except OSError:
+            parts.append(None)
+    return hashlib.sha256(json.dumps(parts).encode()).hexdigest()
+
+
+def _kept(kept, key):
+    try:
+        with open(os.path.join(kept, key), encoding="utf-8") as file:
+            line, package = json.load(file)
+        return line, package
+    except (OSError, ValueError, TypeError):
+        return None
+
+
+def _keep(kept, key, line, package):
+    """Kept by a new file renamed into place, so that a check that reads
+    it meanwhile finds it whole or not at all; a folder that cannot take
+    it keeps nothing."""
+    try:
+        os.makedirs(kept, exist_ok=True)
+        new = os.path.join(kept, f".{key}.{os.getpid()}")
+        with open(new, "w", encoding="utf-8") as file:
+            json.dump([line, package], file)
+        os.replace(new, os.path.join(kept, key))
+    except OSError:
+        pass
 
 
 def _asked(tool, flags, folder):
@@ -77,9 +134,9 @@ def _packages(files):
             else "; from no Debian package" for file, package in packages.items()}
 
 
-def ask(field, folder):
-    """Each tool of FIELD asked its version, in FOLDER: (tool, its file or
-    None, its line)."""
+def ask(field, folder, kept):
+    """Each tool of FIELD asked its version, in FOLDER, or its answer read
+    from KEPT: a Told each."""
     tools = []
     for part in field.split(","):
         words = part.split()
@@ -89,19 +146,34 @@ def ask(field, folder):
     for tool, flags in tools:
         file = tool if tool.startswith("/") else shutil.which(tool)
         if not file or not os.path.exists(file):
-            told.append((tool, None, f"version: {tool}: not installed"))
+            told.append(Told(tool, None, f"version: {tool}: not installed"))
             continue
-        line = _asked(tool, flags, folder)
+        key = _key(tool, flags, file)
+        answer = _kept(kept, key)
+        if answer:
+            told.append(Told(tool, file, *answer))
+            continue
         if os.path.isdir(file):
             line = "the folder its parts are built from"
         elif not os.access(file, os.X_OK):
             line = "a file it builds with"
-        told.append((tool, file, line))
+        else:
+            line = _asked(tool, flags, folder)
+        told.append(Told(tool, file, line, key=key))
     return told
 
 
-def lines(told):
-    """The report's lines of what ask told, each with its package."""
-    packages = _packages(sorted({file for _tool, file, _line in told if file}))
-    return [line if file is None else f"version: {tool}: {line}{packages[file]}"
-            for tool, file, line in told]
+def lines(told, kept):
+    """The report's lines of what ask told, each with its package; what
+    was asked anew is kept in KEPT."""
+    packages = _packages(sorted({each.file for each in told if each.file and each.key}))
+    shown = []
+    for each in told:
+        if each.file is None:
+            shown.append(each.line)
+            continue
+        if each.key:
+            each.package = packages[each.file]
+            _keep(kept, each.key, each.line, each.package)
+        shown.append(f"version: {each.tool}: {each.line}{each.package}")
+    return shown
