@@ -271,6 +271,33 @@ def cache(test):
         test.fail(f"a whole cache given by a relative path: {done.stderr}")
 
 
+def versions_kept(test):
+    # A tool that counts each time it is asked, in a table of its own.
+    tool = pathlib.Path(test.path("bin", "asked"))
+    asked = test.path("asked.log")
+    tool.parent.mkdir()
+    rows = test.path("table")
+    pathlib.Path(rows).write_text(
+        "# name | language | packages | setup | compile | run | compare | versions\n"
+        "asking | c | - | - | cp text.c program | tr -d '\\r' <program | lf | asked --version\n")
+    env = test.env(PROVER_TABLE=rows, PATH=f"{tool.parent}:{os.environ['PATH']}")
+
+    def answer(line):
+        tool.write_text(f"#!/bin/sh\necho >>{shlex.quote(asked)}\necho {line}\n")
+        tool.chmod(0o755)
+    answer("one")
+    for n, line in enumerate(("one", "one", "two")):
+        if n == 2:
+            answer("two")
+        got = test.check("asking", SELF, SELF, test.path(f"loop-{n}"), env=env)
+        test.expect(f"check {n}", got, 0, "closed: asking",
+                    f"version: asked: {line}; from no Debian package")
+    times = len(pathlib.Path(asked).read_text().splitlines())
+    if times != 2:
+        test.fail(f"the tool was asked {times} times in three checks, not 2: once, and again "
+                  "when its file changed")
+
+
 def full_disk(test):
     if subprocess.run(["unshare", "-m", "true"], capture_output=True).returncode != 0:
         print("not tried here: unshare cannot mount a file system")
