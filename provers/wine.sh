@@ -98,4 +98,18 @@ files() {
   }
 ) 9>"$lock" || exit 1
 [ "$*" = --setup ] && exit 0
-timeout --foreground -k "${COUPLET_GRACE:-5}" 120 "$wine" "$@"
+# Under a heavy load wine's client can lose its server as a program ends
+# ("wine client error:..." on standard error, a fault of wine's and not
+# the program's): such a run is made once more. So that only the last
+# run's output is shown, each goes to a folder of this run's first.
+runs=$(mktemp -d "${TMPDIR:-/tmp}/wine.XXXXXX") || exit 1
+trap 'rm -rf -- "$runs"' EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+for run in 1 2; do
+  timeout --foreground -k "${COUPLET_GRACE:-5}" 120 "$wine" "$@" >"$runs/out" 2>"$runs/err"
+  status=$?
+  [ $run -eq 2 ] || ! grep -q '^wine client error:' "$runs/err" || continue
+  cat -- "$runs/out" && cat -- "$runs/err" >&2 || exit 1
+  exit $status
+done

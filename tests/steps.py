@@ -471,6 +471,19 @@ def wine_crash(test):
         test.fail(f"a Windows program that crashes waited for a debugger:\n{got[1]}")
 
 
+def wine_client(test):
+    need("x86_64-w64-mingw32-gcc", "/usr/lib/wine/wine64")
+    # The first run writes its text, then wine's message of a lost server;
+    # the second writes the text alone.
+    text = c_text(test, "lost.c", 'int main(void){FILE*f=fopen("tried","r");fputs("abc",stdout);'
+                  'if(!f){fopen("tried","w");fputs("wine client error:c4: read: Connection '
+                  'reset by peer\\n",stderr);}return 0;}')
+    got = test.check("mingw", text, str(TESTS / "close-loop" / "abc"), test.path("loop"),
+                     env=test.env(PROVER_TABLE=str(SOURCE / "provers" / "provers"),
+                                  PROVER_TIMEOUT="20"), limit=120)
+    test.expect("a run whose wine lost its server", got, 0, "closed: mingw")
+
+
 def dosbox(test):
     need("dosbox")
     folder = test.path("dosbox")
