@@ -13,7 +13,9 @@
 #       tools/close-loop.py of TEXTS/TEXT against TEXTS/EXPECTED in the
 #       folder WORK/TEXT.PROVER, its report kept in WORK/TEXT.PROVER.log
 #       (tools/report.py); and a test setup.PROVER for each set-up, in
-#       WORK/setup.PROVER, the fixture of its rows, which starts first.
+#       WORK/setup.PROVER, the fixture of its rows, which starts first;
+#       where it made it, its rows skip the set-up of their own
+#       (PROVER_SET_UP names its report).
 #       A row also needs the fixtures PROGRAM and its partner, where a
 #       test makes them (the texts' own tests do). Where CTest is given
 #       the resources it may hand out (--resource-spec-file), each row
@@ -147,12 +149,15 @@ function(couplet_loops texts_dir work cache)
               ${tools}/close-loop.py ${prover} ${texts_dir}/${text}
               ${texts_dir}/${expected} ${work}/${text}.${prover})
     set(needs ${program} ${partner})
+    set(row_environment ${environment})
     if(prover IN_LIST loop_setups)
+      # Its set-up's test has made it: the row need not look again.
       list(APPEND needs setup.${prover})
+      list(APPEND row_environment PROVER_SET_UP=${work}/setup.${prover}.log)
     endif()
     set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE ${skip}
       FIXTURES_REQUIRED "${needs}" RESOURCE_GROUPS rows:1 LABELS loop
-      ENVIRONMENT "${environment}")
+      ENVIRONMENT "${row_environment}")
   endforeach()
 endfunction()
 

@@ -28,7 +28,10 @@ The compile and the run each have PROVER_TIMEOUT seconds (300). A
 prover's set-up (its row's setup command: a part of its compiler built
 once into the folder PROVER_CACHE, by default prover-cache beside WORK,
 or wine's prefix), and the wait for another check of WORK, have a limit
-of their own, PROVER_SETUP_TIMEOUT seconds (900).
+of their own, PROVER_SETUP_TIMEOUT seconds (900). PROVER_SET_UP may name
+the report of a --setup check of the same prover and folders (the demo's
+rows run after their set-up's): where it says "set up: PROVER", the
+set-up is taken as made, and the check goes straight to the compile.
 
 Once the prover's tools are there and set up, the report ends with what
 proved it, a line "version: ..." for each tool of its row's versions
@@ -302,6 +305,19 @@ def wine_prefix(path):
     return real
 
 
+def set_up(name):
+    """Whether the report that PROVER_SET_UP names says NAME is set up."""
+    report = os.environ.get("PROVER_SET_UP")
+    if not report:
+        return False
+    try:
+        with open(report, "rb") as file:
+            first = file.readline(4096)
+    except OSError:
+        return False
+    return first.rstrip(b"\n") == f"set up: {name}".encode()
+
+
 def descriptors():
     """Raises the limit of open files to what a check needs, where it can;
     where it cannot, says so."""
@@ -438,7 +454,8 @@ def check(argv):
     the.folders = sandbox.Folders(work=work, source=str(SOURCE), cache=cache, prefix=prefix)
     the.hidden = [file for file in (text, expected) if file != "-"]
     the.lock = lock
-    the.setup()
+    if only_setup or not set_up(name):
+        the.setup()
     if only_setup:
         say(f"set up: {name}")
         raise End("set up")

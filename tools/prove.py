@@ -101,17 +101,42 @@ def lock(loops, out, waiting):
     raise Failed(f"{out} is in use by another run, which has not ended in {waiting:g} s")
 
 
+def cached(rows_dir):
+    """The settings that the rows in ROWS_DIR were made with, from its
+    CMakeCache.txt; {} where there is none."""
+    found = {}
+    try:
+        with open(os.path.join(rows_dir, "CMakeCache.txt"), encoding="utf-8",
+                  errors="replace") as cache:
+            for line in cache:
+                name, typed, value = line.rstrip("\n").partition("=")
+                name = name.split(":", 1)[0]
+                if typed and name in ("CMAKE_HOME_DIRECTORY", "OUT", "PROGRAM_ROWS",
+                                      "prover_table"):
+                    found[name] = value
+    except OSError:
+        return {}
+    return found
+
+
 def configure(out, loops, rows_dir):
     """The rows, each a test of CTest's, in OUT/rows: there CTest keeps the
     time each took, and starts the longest first the next time. Returns
     the table of rows that the configure writes."""
-    tables = ["-D", f"PROGRAM_ROWS={os.environ.get('PROGRAM_ROWS', '')}",
-              "-D", f"prover_table={os.environ.get('PROVER_TABLE') or SOURCE / 'provers/provers'}"]
+    given = {"CMAKE_HOME_DIRECTORY": str(SOURCE / "cmake/demo"), "OUT": out,
+             "PROGRAM_ROWS": os.environ.get("PROGRAM_ROWS", ""),
+             "prover_table": os.environ.get("PROVER_TABLE") or str(SOURCE / "provers/provers")}
+    # Made before from the same settings, the rows are made again by
+    # ninja, and only where a file they were made from has changed.
+    if cached(rows_dir) == given and os.path.isfile(os.path.join(rows_dir, "build.ninja")):
+        argv = ["ninja", "-C", rows_dir, "build.ninja"]
+    else:
+        argv = ["cmake", "--fresh", "-G", "Ninja", "-S", given["CMAKE_HOME_DIRECTORY"],
+                "-B", rows_dir]
+        argv += [f"-D{name}={given[name]}" for name in ("OUT", "PROGRAM_ROWS", "prover_table")]
     log_path = os.path.join(loops, "rows.log")
     with open(log_path, "w", encoding="utf-8") as log:
-        done = bounded.run(["cmake", "--fresh", "-G", "Ninja", "-S", str(SOURCE / "cmake/demo"),
-                            "-B", rows_dir, "-D", f"OUT={out}"] + tables,
-                           stdout=log, stderr=subprocess.STDOUT)
+        done = bounded.run(argv, stdout=log, stderr=subprocess.STDOUT)
     if done.status != 0:
         with open(log_path, encoding="utf-8", errors="replace") as log:
             sys.stderr.write(log.read())
@@ -283,12 +308,31 @@ def run_rows(rows_dir, loops, jobs, setups, progress):
         copier.join()
         log.close()
     try:
-        return results.verdicts(junit)
+        found = results.verdicts(junit)
+        keep_costs(rows_dir, results.times(junit))
+        return found
     except (OSError, SyntaxError):
         with open(log_path, encoding="utf-8", errors="replace") as file:
             sys.stderr.write(file.read())
         raise Failed(f"CTest did not run the rows to the end (status {done.status}): "
                      f"see {log_path}") from None
+
+
+def keep_costs(rows_dir, seconds):
+    """CTest starts the costliest test first, by the times of its file of
+    costs, which it averages over every run it made: cold runs, whose rows
+    wait on the set-ups, and warm ones alike. The next run takes the
+    times of this one instead, and each set-up first, ahead of every row:
+    the rows of its prover wait for it."""
+    costs = os.path.join(rows_dir, "Testing", "Temporary", "CTestCostData.txt")
+    lines = [f"{name} 1 {1000 + took if name.startswith('setup.') else took:.3f}\n"
+             for name, took in seconds.items()]
+    try:
+        with open(f"{costs}.new", "w", encoding="utf-8") as file:
+            file.write("".join(lines) + "---\n")
+        os.replace(f"{costs}.new", costs)
+    except OSError:
+        pass
 
 
 def show(out, loops, rows, verdicts):

@@ -12,6 +12,7 @@ its own) only a PID namespace ends: the steps of a check run in one
 import dataclasses
 import os
 import re
+import select
 import signal
 import subprocess
 import time
@@ -84,6 +85,30 @@ def _group_ended(group, deadline):
         time.sleep(0.05)
 
 
+def _wait(process, limit):
+    """Waits for PROCESS, LIMIT seconds at most (None: no limit); raises
+    subprocess.TimeoutExpired at the limit. Woken by the end itself,
+    through a descriptor of the process: Popen's own wait with a limit
+    looks every 50 ms, and a check of 20 ms steps would lose most of its
+    time so."""
+    if limit is None:
+        return process.wait()
+    try:
+        ended = os.pidfd_open(process.pid)
+    except OSError:
+        return process.wait(timeout=limit)
+    try:
+        poll = select.poll()
+        poll.register(ended, select.POLLIN)
+        deadline = time.monotonic() + limit
+        while not poll.poll(max(0.0, deadline - time.monotonic()) * 1000):
+            if time.monotonic() >= deadline:
+                raise subprocess.TimeoutExpired(process.args, limit)
+    finally:
+        os.close(ended)
+    return process.wait()
+
+
 def _end_group(process, wait_first):
     """TERM to PROCESS's group, KILL a grace period later to what is left
     of it; wait for it. The leader may end first (CTest ends at once on
@@ -95,7 +120,7 @@ def _end_group(process, wait_first):
     except ProcessLookupError:
         pass
     try:
-        process.wait(timeout=wait_first)
+        _wait(process, wait_first)
     except subprocess.TimeoutExpired:
         pass
     _group_ended(process.pid, deadline)
@@ -117,7 +142,7 @@ def run(argv, limit=None, **options):
     timed_out = False
     try:
         try:
-            process.wait(timeout=limit)
+            _wait(process, limit)
         except subprocess.TimeoutExpired:
             timed_out = True
             _end_group(process, grace())

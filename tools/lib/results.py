@@ -55,6 +55,18 @@ def verdicts(junit):
     return found
 
 
+def times(junit):
+    """The seconds each test of CTest's JUnit file took."""
+    import xml.etree.ElementTree as tree
+    found = {}
+    for case in tree.parse(junit).getroot().iter("testcase"):
+        try:
+            found[case.get("name")] = float(case.get("time", ""))
+        except ValueError:
+            pass
+    return found
+
+
 def _read(path):
     try:
         with open(path, encoding="utf-8", errors="replace") as file:
