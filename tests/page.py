@@ -1,33 +1,11 @@
-"""Usage: page.py [--mutant] PAGE PROGRAM TABLE SHOT AXE
+"""Usage: page.py CASE PAGE PROGRAM TABLE SHOT AXE
 
 Loads the page PAGE of the program PROGRAM (its file, run here for the
-text it writes), whose table is TABLE, in headless Chromium and checks,
-from the page as the browser shows it and as a person uses it, with the
-pointer, clicks and keys:
-- the text shown is the program's text, byte for byte;
-- every byte is linked to a character of TABLE that can have written it,
-  as the notation says (a directive to what it writes, a list's literal to
-  the line it quotes, a count to its table's last line), in the order the
-  table is read;
-- a click on a line keeps it and marks the lines of the other side that
-  CASES names; pointing elsewhere adds marks of its own that go when the
-  pointer leaves, and leaves the kept ones; a second click or Escape lets
-  the line go;
-- a click brings into view the line it quotes, and the line of the
-  directive that wrote it, or names that one at the pane's edge;
-- pointing at a character marks its own origin alone, and the note beside
-  the pointer says what wrote it;
-- PAGE#LINE opens with LINE kept and in view, a click sets the address,
-  and each link of the header leads to a file;
-- every line is reached and kept by keys; axe-core (AXE, its script) finds
-  no violation of the WCAG 2 A and AA rules, the CR and LF marks are
-  legible and apart, the sides stack in a narrow window and neither
-  scrolls sideways at 800 or 1400 pixels, and the side of the tables opens
-  on the page's own;
-- its own script raised no error;
-- a screenshot, SHOT, is not blank.
-With --mutant, one byte of a copy of PAGE is linked to the next line, and
-the checks must fail on it.
+text it writes), whose table is TABLE, in headless Chromium and checks
+CASE, a row of page/cases, there; AXE is axe-core's script, and SHOT the
+screenshot that the case links takes. In every case the page's own script
+raises no error. With CASE mutant, one byte of a copy of PAGE is linked
+to the next line, and the check of the links must fail on it.
 """
 
 import os
@@ -47,6 +25,12 @@ from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import WebDriverWait
+
+TESTS = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(os.path.dirname(TESTS), "tools", "lib"))
+import table as table_rows  # noqa: E402
+
+CASES = os.path.join(TESTS, "page", "cases")
 
 MEANING = {"^": "\r\n", "#": "'", "%": '"', "@": "\\"}
 LITERAL_DELIMITERS = set("\"',\r\n")
@@ -204,12 +188,22 @@ def rgb(css):
     return tuple(int(n) for n in re.findall(r"\d+", css)[:3])
 
 
+def navigate(driver, url, ready):
+    """To URL, until the script READY holds in the new document. The driver
+    is not left to wait for the load: with several browsers at once it
+    can miss the load's end and look again only a second later, so a
+    mark in the old document tells the new one."""
+    driver.execute_script("window.left = true")
+    driver.get(url)
+    WebDriverWait(driver, 10, ignored_exceptions=(WebDriverException,)).until(
+        lambda d: d.execute_script(f"return !window.left && {ready}"))
+
+
 def start(driver, url):
     if "#" in url:  # a page loaded anew, not the same one scrolled
-        driver.get("about:blank")
-    driver.get(url)
-    WebDriverWait(driver, 10).until(lambda d: d.execute_script(
-        "return document.body && document.body.dataset.ready === 'yes'"))
+        navigate(driver, "about:blank", "document.readyState === 'complete'")
+    navigate(driver, url,
+             "document.body && document.body.dataset.ready === 'yes'")
 
 
 def check_links(driver, page, text, table, failures):
@@ -350,8 +344,9 @@ def check_address(driver, page, table, failures):
                         " pages and a document")
 
 
-def check_keys(driver, page, failures):
-    """Tab reaches each side, the arrows each of its lines, Enter keeps."""
+def check_keys(driver, page, which, failures):
+    """Tab reaches the side WHICH (0, the text; 1, the tables), the arrows
+    each of its lines, Enter keeps."""
     start(driver, page)
     def press(key):
         ActionChains(driver).send_keys(key).perform()
@@ -359,9 +354,10 @@ def check_keys(driver, page, failures):
     def active():
         return driver.switch_to.active_element.get_attribute("id")
 
-    for side in driver.find_elements(By.CSS_SELECTOR, ".side"):
-        lines = [e.get_attribute("id") for e in side.find_elements(
-            By.CSS_SELECTOR, ".line, .tline")]
+    sides = driver.execute_script("""
+        return Array.from(document.querySelectorAll('.side'), s => Array.from(
+            s.querySelectorAll('.line, .tline'), e => e.id));""")
+    for lines in sides[which:which + 1]:
         for _ in range(40):
             if active() == lines[0]:
                 break
@@ -422,16 +418,27 @@ def axe(driver, script, where, failures):
                         f" first {first}")
 
 
-def check_usable(driver, page, table, script, failures):
-    """axe-core in three states, the CR and LF marks, the layout."""
+def check_axe(driver, page, table, script, state, failures):
+    """axe-core in the STATE: as opened, with a line kept and another
+    pointed at, or 800 pixels wide."""
+    if state == "narrow":
+        driver.set_window_size(800, 1000)
     start(driver, page)
-    axe(driver, script, "as opened", failures)
-    kept, pointed, _ = POINTS[table]
-    driver.find_element(By.ID, kept).click()
-    ActionChains(driver).move_to_element(
-        driver.find_element(By.ID, f"{pointed}.4")).perform()
-    axe(driver, script, f"with {kept} kept and {pointed} pointed at",
-        failures)
+    if state == "kept":
+        kept, pointed, _ = POINTS[table]
+        driver.find_element(By.ID, kept).click()
+        ActionChains(driver).move_to_element(
+            driver.find_element(By.ID, f"{pointed}.4")).perform()
+        axe(driver, script, f"with {kept} kept and {pointed} pointed at",
+            failures)
+    else:
+        axe(driver, script, "800 pixels wide" if state == "narrow"
+            else "as opened", failures)
+
+
+def check_layout(driver, page, table, failures):
+    """The CR and LF marks, the sides at two widths, the side that opens."""
+    start(driver, page)
     marks = driver.execute_script("""
         const [cr, lf] = document.querySelectorAll('#text .cr, #text .lf');
         const mark = (e) => {
@@ -457,8 +464,6 @@ def check_usable(driver, page, table, script, failures):
     for width, stacked in ((800, True), (1400, False)):
         driver.set_window_size(width, 1000)
         start(driver, page)
-        if width == 800:
-            axe(driver, script, "800 pixels wide", failures)
         sides = driver.execute_script("""
             return Array.from(document.querySelectorAll('.side'), s => {
               const r = s.getBoundingClientRect();
@@ -477,9 +482,8 @@ def check_usable(driver, page, table, script, failures):
                         f" table {table}")
 
 
-def check(page, text, table, shot, script, work, links_only=False):
-    """The failures of PAGE, as a list of lines; with LINKS_ONLY, of its
-    text and links alone."""
+def check(case, page, text, table, shot, script, work):
+    """The failures of PAGE in CASE, as a list of lines."""
     options = webdriver.ChromeOptions()
     options.binary_location = "/usr/bin/chromium"
     flags = ["--headless=new", "--disable-gpu", "--window-size=1400,1000",
@@ -490,6 +494,7 @@ def check(page, text, table, shot, script, work, links_only=False):
     for flag in flags:
         options.add_argument(flag)
     options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
+    options.page_load_strategy = "none"
     try:
         driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"),
                                   options=options)
@@ -498,41 +503,48 @@ def check(page, text, table, shot, script, work, links_only=False):
                          f" judged: {error.msg}") from None
     failures = []
     url = "file://" + urllib.request.pathname2url(os.path.abspath(page))
+    cases = {
+        "links": lambda: check_links(driver, page, text, table, failures),
+        "marks": lambda: check_marks(driver, table, failures),
+        "views": lambda: check_views(driver, table, failures),
+        "bytes": lambda: check_bytes(driver, table, failures),
+        "address": lambda: check_address(driver, url, table, failures),
+        "keys-text": lambda: check_keys(driver, url, 0, failures),
+        "keys-tables": lambda: check_keys(driver, url, 1, failures),
+        "axe": lambda: check_axe(driver, url, table, script, "opened", failures),
+        "axe-kept": lambda: check_axe(driver, url, table, script, "kept", failures),
+        "axe-narrow": lambda: check_axe(driver, url, table, script, "narrow",
+                                        failures),
+        "layout": lambda: check_layout(driver, url, table, failures),
+    }
     try:
         driver.set_page_load_timeout(30)
         driver.set_script_timeout(60)
         start(driver, url)
-        check_links(driver, page, text, table, failures)
-        if links_only:
+        if case == "mutant":
+            cases["links"]()
             return failures
         # A case that the page makes impossible (a line under another
-        # element cannot be clicked, say) fails, and the next is tried.
-        for case in (lambda: check_marks(driver, table, failures),
-                     lambda: check_views(driver, table, failures),
-                     lambda: check_bytes(driver, table, failures),
-                     lambda: check_address(driver, url, table, failures),
-                     lambda: check_keys(driver, url, failures),
-                     lambda: check_usable(driver, url, table, script,
-                                          failures)):
-            try:
-                case()
-            except WebDriverException as error:
-                failures.append("the page cannot be used so: "
-                                + error.msg.splitlines()[0])
-                start(driver, url)
+        # element cannot be clicked, say) fails so.
+        try:
+            cases[case]()
+        except WebDriverException as error:
+            failures.append("the page cannot be used so: "
+                            + error.msg.splitlines()[0])
         errors = [e["message"] for e in driver.get_log("browser")
                   if e["level"] == "SEVERE"]
         failures += [f"the page's script: {e}" for e in errors]
-        start(driver, url)
-        driver.save_screenshot(shot)
-        # Text is dark: a page that shows its text has a share of dark
-        # pixels; a blank one, whatever its colours, next to none.
-        with Image.open(shot) as image:
-            grey = image.convert("L")
-            dark = sum(grey.histogram()[:100]) / (grey.width * grey.height)
-        if dark < 0.005:
-            failures.append(f"the screenshot {shot} is blank: {dark:.2%} of"
-                            " it is dark")
+        if case == "links":
+            start(driver, url)
+            driver.save_screenshot(shot)
+            # Text is dark: a page that shows its text has a share of dark
+            # pixels; a blank one, whatever its colours, next to none.
+            with Image.open(shot) as image:
+                grey = image.convert("L")
+                dark = sum(grey.histogram()[:100]) / (grey.width * grey.height)
+            if dark < 0.005:
+                failures.append(f"the screenshot {shot} is blank: {dark:.2%} of"
+                                " it is dark")
     finally:
         driver.quit()
     return failures
@@ -556,12 +568,11 @@ def mutate(page, work):
 
 
 def main(argv):
-    mutant = argv[:1] == ["--mutant"]
-    argv = argv[1:] if mutant else argv
-    if len(argv) != 5:
+    cases = [row.case for row in table_rows.read(CASES)]
+    if len(argv) != 6 or argv[0] not in cases + ["mutant"]:
         print(__doc__.splitlines()[0], file=sys.stderr)
         return 2
-    page, program, table, shot, axe_script = argv
+    case, page, program, table, shot, axe_script = argv
     text = subprocess.run([program], stdout=subprocess.PIPE, check=True,
                           timeout=10).stdout
     with open(axe_script, encoding="utf-8") as f:
@@ -570,13 +581,10 @@ def main(argv):
     # given, the browser can use it.
     os.umask(0o022)
     with tempfile.TemporaryDirectory() as work:
-        if mutant:
+        if case == "mutant":
             page, what = mutate(page, work)
-        # The mutant is judged by the check of the links alone: the one
-        # that must catch it, and not a failure of another case.
-        failures = check(page, text, table, shot, script, work,
-                         links_only=mutant)
-    if mutant:
+        failures = check(case, page, text, table, shot, script, work)
+    if case == "mutant":
         if not failures:
             print(f"page: the mutant ({what}) passed the checks",
                   file=sys.stderr)
@@ -588,8 +596,7 @@ def main(argv):
         print(f"page: {failure}", file=sys.stderr)
     if failures:
         return 1
-    print(f"page: {page} shows the text, links every byte and passes each"
-          f" case; screenshot {shot}")
+    print(f"page: {page}, {case}: passed")
     return 0
 
 
