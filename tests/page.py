@@ -1,11 +1,12 @@
-"""Usage: page.py CASE PAGE PROGRAM TABLE SHOT AXE
+"""Usage: page.py TEST PAGE PROGRAM TABLE SHOT AXE
 
 Loads the page PAGE of the program PROGRAM (its file, run here for the
-text it writes), whose table is TABLE, in headless Chromium and checks
-CASE, a row of page/cases, there; AXE is axe-core's script, and SHOT the
-screenshot that the case links takes. In every case the page's own script
-raises no error. With CASE mutant, one byte of a copy of PAGE is linked
-to the next line, and the check of the links must fail on it.
+text it writes), whose table is TABLE, in headless Chromium and tries
+there each case of page/cases whose test is TEST, one after the other;
+AXE is axe-core's script, and SHOT the screenshot that the case links
+takes. After each case the page's own script has raised no error. With
+TEST mutant, one byte of a copy of PAGE is linked to the next line, and
+the check of the links must fail on it.
 """
 
 import os
@@ -482,8 +483,8 @@ def check_layout(driver, page, table, failures):
                         f" table {table}")
 
 
-def check(case, page, text, table, shot, script, work):
-    """The failures of PAGE in CASE, as a list of lines."""
+def check(tried, page, text, table, shot, script, work):
+    """The failures of PAGE in the cases TRIED, as a list of lines."""
     options = webdriver.ChromeOptions()
     options.binary_location = "/usr/bin/chromium"
     flags = ["--headless=new", "--disable-gpu", "--window-size=1400,1000",
@@ -520,21 +521,25 @@ def check(case, page, text, table, shot, script, work):
     try:
         driver.set_page_load_timeout(30)
         driver.set_script_timeout(60)
-        start(driver, url)
-        if case == "mutant":
+        if tried == ["mutant"]:
+            start(driver, url)
             cases["links"]()
             return failures
-        # A case that the page makes impossible (a line under another
-        # element cannot be clicked, say) fails so.
-        try:
-            cases[case]()
-        except WebDriverException as error:
-            failures.append("the page cannot be used so: "
-                            + error.msg.splitlines()[0])
-        errors = [e["message"] for e in driver.get_log("browser")
-                  if e["level"] == "SEVERE"]
-        failures += [f"the page's script: {e}" for e in errors]
-        if case == "links":
+        for case in tried:
+            driver.set_window_size(1400, 1000)
+            start(driver, url)
+            # A case that the page makes impossible (a line under another
+            # element cannot be clicked, say) fails so, and the next is
+            # tried.
+            try:
+                cases[case]()
+            except WebDriverException as error:
+                failures.append(f"{case}: the page cannot be used so: "
+                                + error.msg.splitlines()[0])
+            errors = [e["message"] for e in driver.get_log("browser")
+                      if e["level"] == "SEVERE"]
+            failures += [f"{case}: the page's script: {e}" for e in errors]
+        if "links" in tried:
             start(driver, url)
             driver.save_screenshot(shot)
             # Text is dark: a page that shows its text has a share of dark
@@ -568,11 +573,13 @@ def mutate(page, work):
 
 
 def main(argv):
-    cases = [row.case for row in table_rows.read(CASES)]
-    if len(argv) != 6 or argv[0] not in cases + ["mutant"]:
+    rows = table_rows.read(CASES)
+    tried = [row.case for row in rows if argv[:1] == [row.test]] or \
+        (["mutant"] if argv[:1] == ["mutant"] else [])
+    if len(argv) != 6 or not tried:
         print(__doc__.splitlines()[0], file=sys.stderr)
         return 2
-    case, page, program, table, shot, axe_script = argv
+    test, page, program, table, shot, axe_script = argv
     text = subprocess.run([program], stdout=subprocess.PIPE, check=True,
                           timeout=10).stdout
     with open(axe_script, encoding="utf-8") as f:
@@ -581,10 +588,10 @@ def main(argv):
     # given, the browser can use it.
     os.umask(0o022)
     with tempfile.TemporaryDirectory() as work:
-        if case == "mutant":
+        if test == "mutant":
             page, what = mutate(page, work)
-        failures = check(case, page, text, table, shot, script, work)
-    if case == "mutant":
+        failures = check(tried, page, text, table, shot, script, work)
+    if test == "mutant":
         if not failures:
             print(f"page: the mutant ({what}) passed the checks",
                   file=sys.stderr)
@@ -596,7 +603,7 @@ def main(argv):
         print(f"page: {failure}", file=sys.stderr)
     if failures:
         return 1
-    print(f"page: {page}, {case}: passed")
+    print(f"page: {page}: passed {', '.join(tried)}")
     return 0
 
 

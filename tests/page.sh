@@ -1,5 +1,5 @@
 #!/bin/sh
-# Usage: page.sh CASE PAGE PROGRAM TABLE SHOT
+# Usage: page.sh TEST PAGE PROGRAM TABLE SHOT
 # page.py, where Chromium, its driver, Python's selenium and PIL, and
 # axe-core are; bounded, as a browser can hang.
 set -u
