@@ -23,7 +23,6 @@ it, even when it is killed; nothing it starts is left running
 import os
 import pathlib
 import re
-import shutil
 import subprocess
 import sys
 import tempfile

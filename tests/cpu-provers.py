@@ -19,7 +19,6 @@ the tools, the provers and the CPU table in the folder WORK:
 
 import os
 import shutil
-import subprocess
 import sys
 
 import cases
