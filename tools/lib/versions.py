@@ -57,9 +57,10 @@ def _kept(kept, key):
     try:
         with open(os.path.join(kept, key), encoding="utf-8") as file:
             line, package = json.load(file)
-        return line, package
     except (OSError, ValueError, TypeError):
         return None
+    # One that is not as _keep writes it is asked again.
+    return (line, package) if isinstance(line, str) and isinstance(package, str) else None
 
 
 def _keep(kept, key, line, package):
