@@ -82,10 +82,7 @@ def main(argv):
     if len(argv) != 2:
         print("usage: reproducible.py SOURCE WORK", file=sys.stderr)
         return 2
-    missing = packages.need("git")
-    if missing:
-        print(missing[0])
-        return missing[1]
+    packages.require("git")
     source = pathlib.Path(argv[0]).absolute()
     if not source.is_dir():
         say(f"{source} is not a folder: give it the folder of a git checkout")

@@ -8,6 +8,9 @@
 #       each: the texts of the PROGRAMs in that order, each with the
 #       provers of its language in the table's, and loop_setups to the
 #       provers of those rows that have a set-up
+#   couplet_loop_row(ROW)
+#       sets program, prover, text and expected to the fields of ROW, a
+#       row of loop_rows
 #   couplet_loops(TEXTS WORK CACHE PROGRAM...)
 #       a test loop.PROGRAM.PROVER for each row, label loop:
 #       tools/close-loop.py of TEXTS/TEXT against TEXTS/EXPECTED in the
@@ -114,6 +117,14 @@ function(couplet_loop_rows)
   set(loop_setups "${setups}" PARENT_SCOPE)
 endfunction()
 
+macro(couplet_loop_row row)
+  string(REPLACE "|" ";" couplet_fields_of_row "${row}")
+  list(GET couplet_fields_of_row 0 program)
+  list(GET couplet_fields_of_row 1 prover)
+  list(GET couplet_fields_of_row 2 text)
+  list(GET couplet_fields_of_row 3 expected)
+endmacro()
+
 function(couplet_loops texts_dir work cache)
   couplet_loop_rows(${ARGN})
   set(tools ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../tools)
@@ -136,11 +147,7 @@ function(couplet_loops texts_dir work cache)
       ENVIRONMENT "${environment}")
   endforeach()
   foreach(row IN LISTS loop_rows)
-    string(REPLACE "|" ";" row "${row}")
-    list(GET row 0 program)
-    list(GET row 1 prover)
-    list(GET row 2 text)
-    list(GET row 3 expected)
+    couplet_loop_row("${row}")
     list(FIND programs ${program} k)
     list(GET partners ${k} partner)
     set(name loop.${program}.${prover})

@@ -551,10 +551,7 @@ def again_case(case, row):
 def source_path_case(case, row):
     """A copy of the source in a folder named with an apostrophe and a
     space, built and run as a user builds the demo, with the prover gcc."""
-    missing = packages.need("ninja")
-    if missing:
-        print(missing[0])
-        return missing[1]
+    packages.require("ninja")
     src = case.out / "it's a copy"
     subprocess.run(["sh", str(HERE / "source-copy.sh"), str(SOURCE), str(src)], check=True)
     table_path = case.out / "table"
@@ -588,10 +585,7 @@ def main(argv):
     if row is None:
         print(f"demo.py: no case {name} in {CASES}", file=sys.stderr)
         return 2
-    missing = packages.need("gcc")
-    if missing:
-        print(missing[0])
-        return missing[1]
+    packages.require("gcc")
     for program, _, _ in PROGRAMS:
         if not any(word.startswith(f"{program}=") for word in given):
             print(f"demo.py: no {program}=PATH given, which its rows run", file=sys.stderr)

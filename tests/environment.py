@@ -150,10 +150,7 @@ def owner(work):
 
 
 def prefix(work):
-    missing = packages.need("/usr/lib/wine/wine64")
-    if missing:
-        print(missing[0])
-        sys.exit(missing[1])
+    packages.require("/usr/lib/wine/wine64")
     # A prefix as wine.sh makes one, of a system32 of two files, and
     # setup.files saying so, the way wine.sh lists them; one file then goes.
     wine = os.path.join(work, "wine")
@@ -190,10 +187,7 @@ def prefix(work):
 
 
 def locale(work):
-    missing = packages.need("localedef")
-    if missing:
-        print(missing[0])
-        sys.exit(missing[1])
+    packages.require("localedef")
     # A locale of a decimal comma and nothing else, which localedef makes
     # warning of the categories it leaves out (status 1).
     source = os.path.join(work, "comma")

@@ -117,10 +117,7 @@ def main(argv):
     if len(argv) != 2:
         print("usage: new-program.py SOURCE WORK", file=sys.stderr)
         return 2
-    missing = packages.need("ninja")
-    if missing:
-        print(missing[0])
-        return missing[1]
+    packages.require("ninja")
     source, work = pathlib.Path(argv[0]).resolve(), pathlib.Path(argv[1]).absolute()
     mark = work / ".work-folder"
     if work.exists() and any(work.iterdir()) and not mark.is_file():

@@ -407,15 +407,21 @@ def prefix(test):
         test.fail("a prefix of someone else's was changed")
 
 
-def descriptors(test):
-    done = subprocess.run(["sh", "-c", 'ulimit -n 16 && exec "$@"', "sh", *CHECKER, "lf", SELF,
-                           SELF, test.path("loop")], env=test.env(), capture_output=True,
+def one_error(test, limit, work):
+    """Under the ulimit LIMIT ("-n 16"), the check is one line of error on
+    standard error that names the limit, status 1."""
+    done = subprocess.run(["sh", "-c", f'ulimit {limit} && exec "$@"', "sh", *CHECKER, "lf",
+                           SELF, SELF, test.path(work)], env=test.env(), capture_output=True,
                           timeout=60)
     said = done.stderr.decode().splitlines()
     if done.returncode != 1 or len(said) != 1 or not said[0].startswith("error: ") \
-            or "ulimit -n" not in said[0] or done.stdout:
-        test.fail(f"ulimit -n 16: one error line expected, not status {done.returncode}:\n"
+            or f"ulimit {limit.split()[0]}" not in said[0] or done.stdout:
+        test.fail(f"ulimit {limit}: one error line expected, not status {done.returncode}:\n"
                   f"{done.stdout.decode()}{done.stderr.decode()}")
+
+
+def descriptors(test):
+    one_error(test, "-n 16", "loop")
 
 
 def file_sizes(test):
@@ -423,14 +429,7 @@ def file_sizes(test):
     got = test.check("lf", SELF, SELF, test.path("soft"),
                      through=["sh", "-c", 'ulimit -S -f 1 && exec "$@"', "sh"])
     test.expect("ulimit -S -f 1", got, 0, "closed: lf")
-    done = subprocess.run(["sh", "-c", 'ulimit -f 1000 && exec "$@"', "sh", *CHECKER, "lf", SELF,
-                           SELF, test.path("hard")], env=test.env(), capture_output=True,
-                          timeout=60)
-    said = done.stderr.decode().splitlines()
-    if done.returncode != 1 or len(said) != 1 or not said[0].startswith("error: ") \
-            or "ulimit -f" not in said[0] or done.stdout:
-        test.fail(f"ulimit -f 1000: one error line expected, not status {done.returncode}:\n"
-                  f"{done.stdout.decode()}{done.stderr.decode()}")
+    one_error(test, "-f 1000", "hard")
 
 
 def one_second(test):

@@ -38,21 +38,22 @@ def write(path, data):
 
 
 def start(check, out):
-    """The process of CHECK, its output on OUT. The checker, run a row at
-    a time by the demo, is run in a fork of this one, whose Python is
-    started already."""
+    """The process of CHECK, its output on OUT: its PID, and how to wait
+    for its status (as Popen's). The checker, run a row at a time by the
+    demo, is run in a fork of this one, whose Python is started already."""
     try:
         ours = os.path.samefile(check[0], CHECKER)
     except OSError:
         ours = False
     if not ours:
-        return subprocess.Popen(check, stdin=subprocess.DEVNULL, stdout=out,
-                                stderr=subprocess.STDOUT).pid
+        process = subprocess.Popen(check, stdin=subprocess.DEVNULL, stdout=out,
+                                   stderr=subprocess.STDOUT)
+        return process.pid, process.wait
     sys.stdout.flush()
     sys.stderr.flush()
     pid = os.fork()
     if pid:
-        return pid
+        return pid, lambda: os.waitstatus_to_exitcode(os.waitpid(pid, 0)[1])
     status = 1
     try:
         with open(os.devnull, "rb") as nothing:
@@ -87,13 +88,13 @@ def main(argv):
             # The check runs in this tool's process group, where a signal to
             # the group reaches it at once; one to this tool alone is passed
             # on.
-            pid = start(check, out)
+            pid, wait = start(check, out)
 
             def pass_on(signum, _frame):
                 os.kill(pid, signal.SIGTERM if signum != signal.SIGINT else signum)
             for signum in bounded.STOPS:
                 signal.signal(signum, pass_on)
-            status = os.waitstatus_to_exitcode(os.waitpid(pid, 0)[1])
+            status = wait()
     except OSError as why:
         print(f"error: cannot write the report {report}: {why.strerror}", file=sys.stderr)
         return error

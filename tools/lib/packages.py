@@ -80,6 +80,15 @@ def need(*tools):
     return None
 
 
+def require(*tools):
+    """Ends the tool that calls it with need's line and status where a
+    TOOL is not there."""
+    missing = need(*tools)
+    if missing:
+        print(missing[0])
+        sys.exit(missing[1])
+
+
 def as_root(command):
     """How to run COMMAND as root: with sudo only where there is one."""
     if shutil.which("sudo"):
