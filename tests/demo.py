@@ -531,7 +531,8 @@ def together_case(case, row):
 def again_case(case, row):
     """A second demo into the folder of one whose gcc closed, with a gcc
     whose set-up fails: the report of the first is none of the second's,
-    whose rows are not run."""
+    whose rows are not run. A third, whose table is the second's file
+    with the first's gcc again and gcc-unsigned-char, closes them all."""
     prover_table(case.out / "first.table", ["gcc"])
     failing = next(r for r in table.read(HERE / "stand-in-provers") if r.name == "bad-setup")
     (case.out / "table").write_text("# " + " | ".join(provers.COLUMNS) + "\n" + " | ".join(
@@ -545,6 +546,13 @@ def again_case(case, row):
     first = report.read_text(encoding="utf-8").split("\n", 1)[0] if report.is_file() else ""
     if not first.startswith(row.failed):
         case.bad.append(f"{report} does not start with \"{row.failed}\": {first}")
+    # The same table, changed: its rows are made again.
+    prover_table(case.out / "table", ["gcc", "gcc-unsigned-char"])
+    third = case.out / "third.log"
+    if case.demo(case.out / "table", third) != 0 or \
+            "4 rows: closed 4" not in third.read_text(encoding="utf-8", errors="replace"):
+        case.bad.append("a third, its table the second's with gcc as it was and "
+                        f"gcc-unsigned-char, did not close 4 rows: see {third}")
     return case.finish()
 
 

@@ -67,14 +67,17 @@ def _keep(kept, key, line, package):
     """Kept by a new file renamed into place, so that a check that reads
     it meanwhile finds it whole or not at all; a folder that cannot take
     it keeps nothing."""
+    new = os.path.join(kept, f".{key}.{os.getpid()}")
     try:
         os.makedirs(kept, exist_ok=True)
-        new = os.path.join(kept, f".{key}.{os.getpid()}")
         with open(new, "w", encoding="utf-8") as file:
             json.dump([line, package], file)
         os.replace(new, os.path.join(kept, key))
     except OSError:
-        pass
+        try:
+            os.unlink(new)
+        except OSError:
+            pass
 
 
 def _asked(tool, flags, folder):
