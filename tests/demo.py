@@ -581,7 +581,8 @@ def source_path_case(case, row):
 
 
 SPECIAL = {"interrupt": stopped_case, "terminate": stopped_case, "hang-up": stopped_case,
-           "orphan": stopped_case, "reader-gone": stopped_case, "together": together_case, "again": again_case, "source-path": source_path_case}
+           "orphan": stopped_case, "reader-gone": stopped_case, "together": together_case,
+           "again": again_case, "source-path": source_path_case}
 
 
 def main(argv):
