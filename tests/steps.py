@@ -256,6 +256,10 @@ def cache(test):
                 "closed: spoiler")
     if part.read_text() != "whole\n":
         test.fail("a run changed the cache")
+    # A prover with no set-up uses neither the cache nor the prefix, and
+    # is given neither.
+    test.expect("a prover with no set-up", test.check("unshared", SELF, SELF, loop), 0,
+                "closed: unshared")
     work_folder.remove(test.path("cache", "prover-cache"))
     got = test.check("--setup", "cached-file", test.path("cache", "setup"))
     test.expect("the set-up alone", got, 0, "set up: cached-file")

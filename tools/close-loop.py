@@ -451,7 +451,8 @@ def check(argv):
     cache = absolute(os.environ.get("PROVER_CACHE")
                      or os.path.join(os.path.dirname(work), "prover-cache"))
     kept = os.path.join(cache, "versions")
-    the.folders = sandbox.Folders(work=work, source=str(SOURCE), cache=cache, prefix=prefix)
+    the.folders = sandbox.Folders(work=work, source=str(SOURCE), cache=cache, prefix=prefix,
+                                  shared=row["setup"] != "-")
     the.hidden = [file for file in (text, expected) if file != "-"]
     the.lock = lock
     if only_setup or not set_up(name):

@@ -9,10 +9,11 @@ What a step sees:
   - of the source tree, provers/ and tools/ alone, read-only;
   - its own folder, the check's, writable, and nothing else of WORK's
     folder: the other checks, their reports, EXPECTED are not there;
-  - the prover cache and wine's prefix: writable to a set-up; to a
-    compile or a run a copy-on-write layer of its own, which ends with
-    it, so that no row changes them under another and a crash leaves
-    them whole.
+  - the prover cache and wine's prefix, to a prover with a set-up:
+    writable to the set-up; to a compile or a run a copy-on-write layer
+    of its own, which ends with it, so that no row changes them under
+    another and a crash leaves them whole. A prover with no set-up uses
+    neither, and is given neither.
 A folder whose path some tool cannot take (not plain, below) is seen by a
 plain one in /tmp. Every process of a step lives in a PID namespace of
 its own, which the kernel ends with the step, whatever it started, in
@@ -62,6 +63,9 @@ class Folders:
     source: str
     cache: str
     prefix: str
+    # Whether the step is given the cache and the prefix: a set-up makes
+    # them, and a prover with none uses neither.
+    shared: bool = True
 
     def seen(self, name):
         path = getattr(self, name)
@@ -101,7 +105,7 @@ def arguments(kind, folders, folder, hidden=()):
     source = folders.seen("source")
     for part in ("provers", "tools"):
         args += ["--ro-bind", os.path.join(folders.source, part), os.path.join(source, part)]
-    for name in ("cache", "prefix"):
+    for name in ("cache", "prefix") if folders.shared else ():
         path = getattr(folders, name)
         if not os.path.isdir(path):
             continue
