@@ -18,6 +18,7 @@ other CPUs need (their compilers, the emulator's package, the provers run
 under an emulator), and what a prover of this machine needs too.
 """
 
+import os
 import shutil
 import subprocess
 import sys
@@ -162,9 +163,18 @@ def main(argv):
     want = sorted(MINE + ["binutils-ppc", "qemu-user"]
                   + [name for arch in others
                      for name in (f"g++-cross-{arch}", f"gcc-cross-{arch}", f"libc-{arch}-cross")])
-    got = output([copied])
+    # The packages need no CPU's GNU type: dpkg-architecture, which knows
+    # none here, is not asked.
+    asked = work / "asked"
+    (work / "dpkg").mkdir()
+    stand_in = work / "dpkg" / "dpkg-architecture"
+    stand_in.write_text(f"#!/bin/sh\necho \"$*\" >>'{asked}'\nexit 1\n")
+    stand_in.chmod(0o755)
+    got = output([copied], env=cases.environment(PATH=f"{work / 'dpkg'}:{os.environ['PATH']}"))
     if got != (0, " ".join(want)):
         fail(f"debian-packages.py: {got}, not \"{' '.join(want)}\"")
+    if asked.exists():
+        fail(f"debian-packages.py asked dpkg-architecture {asked.read_text().strip()}")
     fail.end("each shape of row gives its package, as configure gives it; "
              "debian-packages.py as its tables have it")
 

@@ -143,7 +143,7 @@ def to_install(kind="all"):
     cpus = table.read(provers.CPUS)
     names = []
     if kind in ("all", "provers"):
-        for row in provers.rows():
+        for row in provers.rows(gnu_types=False):
             names += row.packages.split()
     if kind in ("all", "tools"):
         names += [row.package for row in tools] + [cpu.compiler for cpu in cpus]
@@ -159,7 +159,7 @@ def to_install(kind="all"):
             return any(match(pattern, word) is not None for pattern in emulators)
 
         names += [row.package for row in tools if not emulated(row.tool)]
-        for row in provers.rows():
+        for row in provers.rows(gnu_types=False):
             run = row.run.split()
             if not run or not emulated(run[0]):
                 names += row.packages.split()

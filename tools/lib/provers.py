@@ -15,7 +15,6 @@ compiles with dpkg-architecture itself and names its package, so that its
 checks are skipped as not installed until it is.
 """
 
-import concurrent.futures
 import pathlib
 import re
 import shutil
@@ -72,10 +71,12 @@ def check(row):
             f"{where}: {name}: the language is c or pascal, the comparison exact or lf")
 
 
-def rows(path=TABLE, name=None):
+def rows(path=TABLE, name=None, gnu_types=True):
     """The checked rows of the prover table PATH; with NAME, the list of its
     one row (a TableError where there is none, naming those there are).
-    Only NAME's CPU is asked its GNU type then."""
+    Only NAME's CPU is asked its GNU type then; with GNU_TYPES false, none
+    is, and {type} stays in the fields: each asking starts dpkg-architecture,
+    a Perl program, which starts gcc."""
     given = table.read(path)
     if given and list(given[0].fields) != COLUMNS:
         raise table.TableError(
@@ -98,7 +99,10 @@ def rows(path=TABLE, name=None):
                                     for t in templates)]
     types = {}
     dpkg_dev = ""
-    if asked and shutil.which("dpkg-architecture"):
+    if asked and not gnu_types and shutil.which("dpkg-architecture"):
+        types = {arch: "{type}" for arch in asked}
+    elif asked and shutil.which("dpkg-architecture"):
+        import concurrent.futures
         with concurrent.futures.ThreadPoolExecutor(16) as pool:
             types = dict(zip(asked, pool.map(gnu_type, asked)))
         for arch, found in types.items():
