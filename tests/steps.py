@@ -300,12 +300,14 @@ def versions_kept(test):
     if times != 2:
         test.fail(f"the tool was asked {times} times in three checks, not 2: once, and again "
                   "when its file changed")
-    # An answer kept that is not one is asked again.
-    for kept in pathlib.Path(test.path("prover-cache", "versions")).iterdir():
-        kept.write_text("[1, null]")
-    got = test.check("asking", SELF, SELF, test.path("loop-3"), env=env)
-    test.expect("a spoilt answer kept", got, 0, "closed: asking",
-                "version: asked: two; from no Debian package")
+    # An answer kept that is not one, or that is another tool's of the
+    # same file name, is asked again.
+    for n, spoilt in enumerate(("[1, null]", '["another tool", "spoilt", ""]')):
+        for kept in pathlib.Path(test.path("prover-cache", "versions")).iterdir():
+            kept.write_text(spoilt)
+        got = test.check("asking", SELF, SELF, test.path(f"loop-{3 + n}"), env=env)
+        test.expect(f"a spoilt answer kept, {spoilt}", got, 0, "closed: asking",
+                    "version: asked: two; from no Debian package")
 
 
 def full_disk(test):

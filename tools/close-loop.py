@@ -43,11 +43,11 @@ The report's first line starts with the word of its outcome, and the
 status tells it too: tools/outcomes lists them.
 """
 
-import concurrent.futures
 import os
 import pathlib
 import shutil
 import sys
+import threading
 
 HERE = pathlib.Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE / "lib"))
@@ -470,18 +470,28 @@ def check(argv):
     except OSError:
         the.fail_if_full(work)
         raise
-    with concurrent.futures.ThreadPoolExecutor(1) as pool:
-        asked = pool.submit(versions.lines, told, kept)
+    asked = {}
+
+    def ask():
         try:
-            return finish(the, inputs)
-        except End:
-            try:
-                say(*asked.result())
-            except OSError:
-                the.fail_if_full(work)
-            if the.took:
-                say(f"time: {the.took}")
-            raise
+            asked["lines"] = versions.lines(told, kept)
+        except BaseException as error:  # raised again by the check's thread
+            asked["error"] = error
+    meanwhile = threading.Thread(target=ask)
+    meanwhile.start()
+    try:
+        return finish(the, inputs)
+    except End:
+        meanwhile.join()
+        if isinstance(asked.get("error"), OSError):
+            the.fail_if_full(work)
+        elif "error" in asked:
+            raise asked["error"] from None
+        else:
+            say(*asked["lines"])
+        if the.took:
+            say(f"time: {the.took}")
+        raise
 
 
 def finish(the, inputs):

@@ -14,11 +14,9 @@ sandbox that ends when the checker does (lib/sandbox.py).
 
 import os
 import pathlib
-import runpy
 import signal
 import subprocess
 import sys
-import traceback
 
 HERE = pathlib.Path(__file__).resolve().parent
 CHECKER = HERE / "close-loop.py"
@@ -62,11 +60,15 @@ def start(check, out):
         os.dup2(out.fileno(), 2)
         out.close()
         sys.argv = list(check)
-        runpy.run_path(str(CHECKER), run_name="__main__")
+        # As runpy would run it, without the modules runpy brings.
+        code = compile(CHECKER.read_bytes(), str(CHECKER), "exec")
+        exec(code, {"__name__": "__main__", "__file__": str(CHECKER),  # noqa: S102
+                    "__builtins__": __builtins__})
         status = 0
     except SystemExit as end:
         status = end.code if isinstance(end.code, int) else 1
     except BaseException:  # noqa: B036: the fork must not go on as report.py
+        import traceback
         traceback.print_exc()
     finally:
         try:

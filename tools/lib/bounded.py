@@ -9,7 +9,7 @@ its own) only a PID namespace ends: the steps of a check run in one
 (sandbox.py), and the kernel ends all of it with the step.
 """
 
-import dataclasses
+import collections
 import os
 import re
 import select
@@ -63,11 +63,8 @@ def grace():
     return seconds("COUPLET_GRACE", os.environ.get("COUPLET_GRACE", "5"))
 
 
-@dataclasses.dataclass
-class Result:
-    status: int  # the exit status, or 128 + the signal that ended it
-    timed_out: bool
-    seconds: float
+# The status is the exit status, or 128 + the signal that ended it.
+Result = collections.namedtuple("Result", "status timed_out seconds")
 
 
 def _group_ended(group, deadline):

@@ -1,7 +1,7 @@
 """The outcomes of a check (tools/outcomes), one a row: the checker ends
 with them, the demo counts them and doc/provers.md shows them."""
 
-import dataclasses
+import collections
 import pathlib
 
 import table
@@ -9,14 +9,8 @@ import table
 OUTCOMES = pathlib.Path(__file__).resolve().parents[1] / "outcomes"
 
 
-@dataclasses.dataclass(frozen=True)
-class Outcome:
-    word: str
-    status: int
-    ci_status: int | None
-    row: bool
-    line: str
-    then: str
+class Outcome(collections.namedtuple("Outcome", "word status ci_status row line then")):
+    __slots__ = ()
 
     def exit_status(self, ci):
         """The checker's status, or with CI=true its status in CI."""

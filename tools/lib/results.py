@@ -11,7 +11,6 @@ checker's error: its report then says how it ended, from CTest, or that
 its set-up failed.
 """
 
-import dataclasses
 import os
 import re
 
@@ -23,16 +22,13 @@ SKIPPED = "Skipped"
 PASSING = ("closed", "not installed")
 
 
-@dataclasses.dataclass
 class Row:
-    program: str
-    prover: str
-    text: str
-    report: str = ""
-    outcome: str = ""
-    failed: bool = False
-    versions: list = dataclasses.field(default_factory=list)
-    packages: list = dataclasses.field(default_factory=list)
+    def __init__(self, program, prover, text, report="", outcome="", failed=False,
+                 versions=None, packages=None):
+        self.program, self.prover, self.text = program, prover, text
+        self.report, self.outcome, self.failed = report, outcome, failed
+        self.versions = [] if versions is None else versions
+        self.packages = [] if packages is None else packages
 
 
 def verdicts(junit):

@@ -21,7 +21,7 @@ whatever session; and the step ends with the checker, even one killed by
 KILL (bubblewrap's --die-with-parent).
 """
 
-import dataclasses
+import collections
 import os
 import re
 import resource
@@ -54,18 +54,14 @@ def plain(path):
     return bool(PLAIN.fullmatch(path)) and len(path) <= LONGEST
 
 
-@dataclasses.dataclass
-class Folders:
+class Folders(collections.namedtuple("Folders", "work source cache prefix shared",
+                                     defaults=(True,))):
     """The folders of a check, by their paths outside; seen() gives the
-    path a step sees each by."""
+    path a step sees each by. SHARED: whether the step is given the cache
+    and the prefix: a set-up makes them, and a prover with none uses
+    neither."""
 
-    work: str
-    source: str
-    cache: str
-    prefix: str
-    # Whether the step is given the cache and the prefix: a set-up makes
-    # them, and a prover with none uses neither.
-    shared: bool = True
+    __slots__ = ()
 
     def seen(self, name):
         path = getattr(self, name)

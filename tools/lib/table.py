@@ -13,7 +13,6 @@ Run as a program, table.py TABLE COLUMN... prints each row's fields of
 those columns, in that order, joined by |, for a shell runner to read.
 """
 
-import dataclasses
 import pathlib
 import sys
 
@@ -22,13 +21,20 @@ class TableError(Exception):
     """A table that breaks a rule: the message names the file and line."""
 
 
-@dataclasses.dataclass(frozen=True)
 class Row:
     """One row: its fields by column name, and where it stands."""
 
-    fields: dict
-    table_file: str
-    table_line: int
+    __slots__ = ("fields", "table_file", "table_line")
+
+    def __init__(self, fields, table_file, table_line):
+        self.fields, self.table_file, self.table_line = fields, table_file, table_line
+
+    def __eq__(self, other):
+        return isinstance(other, Row) and ((self.fields, self.table_file, self.table_line)
+                                           == (other.fields, other.table_file, other.table_line))
+
+    def __repr__(self):
+        return f"Row({self.fields!r}, {self.table_file!r}, {self.table_line!r})"
 
     def __getitem__(self, column):
         return self.fields[column]

@@ -15,12 +15,11 @@ tool's file and dpkg's database are as they were: the demo's checks ask
 the same tools over and over.
 """
 
-import dataclasses
-import hashlib
 import json
 import os
 import shutil
 import subprocess
+import zlib
 
 import bounded
 
@@ -28,21 +27,17 @@ WIDTH = 72
 DPKG = "/var/lib/dpkg/status"
 
 
-@dataclasses.dataclass
 class Told:
     """What a tool of a field told: its file (None where it is not
     there), its line, and its package's words where they were kept."""
 
-    tool: str
-    file: str | None
-    line: str
-    package: str | None = None
-    key: str | None = None
+    def __init__(self, tool, file, line, package=None, key=None):
+        self.tool, self.file, self.line, self.package, self.key = tool, file, line, package, key
 
 
 def _key(tool, flags, file):
-    """The name a tool's answer is kept by: the tool as asked, its file as
-    it is, and dpkg's database as it is."""
+    """What a tool's answer is kept by: the tool as asked, its file as it
+    is, and dpkg's database as it is."""
     parts = [tool, flags, os.path.realpath(file)]
     for path in (file, DPKG):
         try:
@@ -50,29 +45,36 @@ def _key(tool, flags, file):
             parts += [stat.st_dev, stat.st_ino, stat.st_size, stat.st_mtime_ns, stat.st_ctime_ns]
         except OSError:
             parts.append(None)
-    return hashlib.sha256(json.dumps(parts).encode()).hexdigest()
+    return json.dumps(parts)
+
+
+def _file(key):
+    """The file's name: two keys may share one, and the file says whose it is."""
+    return f"{zlib.crc32(key.encode()):08x}"
 
 
 def _kept(kept, key):
     try:
-        with open(os.path.join(kept, key), encoding="utf-8") as file:
-            line, package = json.load(file)
+        with open(os.path.join(kept, _file(key)), encoding="utf-8") as file:
+            whose, line, package = json.load(file)
     except (OSError, ValueError, TypeError):
         return None
-    # One that is not as _keep writes it is asked again.
-    return (line, package) if isinstance(line, str) and isinstance(package, str) else None
+    # One that is not as _keep writes it, or another key's, is asked again.
+    if whose == key and isinstance(line, str) and isinstance(package, str):
+        return line, package
+    return None
 
 
 def _keep(kept, key, line, package):
     """Kept by a new file renamed into place, so that a check that reads
     it meanwhile finds it whole or not at all; a folder that cannot take
     it keeps nothing."""
-    new = os.path.join(kept, f".{key}.{os.getpid()}")
+    new = os.path.join(kept, f".{_file(key)}.{os.getpid()}")
     try:
         os.makedirs(kept, exist_ok=True)
         with open(new, "w", encoding="utf-8") as file:
-            json.dump([line, package], file)
-        os.replace(new, os.path.join(kept, key))
+            json.dump([key, line, package], file)
+        os.replace(new, os.path.join(kept, _file(key)))
     except OSError:
         try:
             os.unlink(new)
