@@ -1,4 +1,4 @@
-#!/usr/bin/python3
+#!/usr/bin/python3 -B
 """Usage: ci.py (as .ci/run runs it, once the packages are installed)
 
 Checks every build, each once, side by side: every workflow preset is a
@@ -64,7 +64,7 @@ class Job:
     seconds: float = 0.0
 
     def argv(self):
-        return [sys.executable, str(CI / "ci.py"), "--job", self.kind, self.cpu]
+        return [sys.executable, "-B", str(CI / "ci.py"), "--job", self.kind, self.cpu]
 
 
 def jobs(workflows, cross, first):
@@ -200,6 +200,21 @@ def job_main(kind, cpu):
         return stop.status
 
 
+def strays():
+    """What git neither tracks nor has committed in the source tree, but
+    build/, each file or folder once; None where git cannot tell (no git,
+    or a tree that is not git's)."""
+    try:
+        done = subprocess.run(["git", "-C", str(SOURCE), "status", "--porcelain", "-z",
+                               "--ignored=matching"], capture_output=True, timeout=120)
+    except (OSError, subprocess.TimeoutExpired):
+        return None
+    if done.returncode != 0:
+        return None
+    entries = done.stdout.decode("utf-8", "replace").split("\0")
+    return {entry[3:] for entry in entries if entry[3:] and not entry[3:].startswith("build/")}
+
+
 def main(argv):
     bounded.on_signals()
     if argv[:1] == ["--job"] and len(argv) == 3:
@@ -239,18 +254,26 @@ def main(argv):
     logs.mkdir(parents=True)
     made = jobs(workflows, cross, cross[0])
     print(f"ci: {len(made)} jobs, {at_once} at a time, their logs in {logs}", flush=True)
+    before = strays()
     try:
         run_jobs(made, int(at_once), logs)
     except bounded.Stopped as stop:
         print(f"ci: interrupted ({stop})", file=sys.stderr)
         return stop.status
+    # A job writes in build/ alone: the source tree is the user's.
+    after = strays()
+    written = sorted(after - before) if before is not None and after is not None else []
     failed = [job for job in made if job.status != 0]
     for job in made:
         if job.status is None:
             print(f"ci: {job.name}: never ran, as {job.after} failed")
     print(f"ci: {len(made) - len(failed)} passed, {len(failed)} failed")
+    if written:
+        print(f"ci: the jobs wrote into the source tree, where only build/ is theirs: "
+              f"{' '.join(written)}", file=sys.stderr)
     if failed:
         print(f"ci: failed: {' '.join(job.name for job in failed)}", file=sys.stderr)
+    if failed or written:
         return 1
     print("ci: every workflow, the lint and the reproducibility check passed")
     return 0

@@ -1,4 +1,4 @@
-#!/usr/bin/python3
+#!/usr/bin/python3 -B
 """Usage: reproducible.py SOURCE WORK
 
 Clones the last commit of SOURCE into two folders of WORK, runs in each,
@@ -110,7 +110,7 @@ def main(argv):
     builds = side.Side()
     try:
         for copy, log in zip(copies, logs):
-            builds.start([sys.executable, str(CI / "reproducible.py"), "--build", str(source),
+            builds.start([sys.executable, "-B", str(CI / "reproducible.py"), "--build", str(source),
                           str(copy)], log, lambda result, log=log: ended.put((log, result)))
         results = dict(ended.get() for _ in copies)
     finally:

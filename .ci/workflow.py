@@ -1,4 +1,4 @@
-#!/usr/bin/python3
+#!/usr/bin/python3 -B
 """Usage: workflow.py [-C DIR] [--for WHICH] PRESET...
 
 Runs the steps of each workflow preset PRESET of DIR/CMakePresets.json

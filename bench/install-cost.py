@@ -1,4 +1,4 @@
-#!/usr/bin/python3
+#!/usr/bin/python3 -B
 """Usage: bench/install-cost.py WORK [KIND...]
 
 What tools/install.sh costs on a new Debian 12 system with nothing but

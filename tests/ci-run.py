@@ -1,4 +1,4 @@
-#!/usr/bin/python3
+#!/usr/bin/python3 -B
 """Usage: ci-run.py WORK
 
 .ci/run's driver (.ci/ci.py), its jobs side by side, in a tree of its own
@@ -19,6 +19,8 @@ one whose test hangs until the driver is sent a signal:
   shows another fails it (readme), and so does a test workflow that ends
   with status 0 but whose CTest never says that every test passed
   (no-tests: it has none);
+- a job that writes into the source tree, outside build/, fails CI, and
+  only what it wrote is named (writes: a tree of git's);
 - a signal (INT, TERM) while a test hangs ends every job, the test with
   them, and the driver with 130 or 143 (HUP is the same handler's,
   tools/lib/bounded.py's).
@@ -45,6 +47,7 @@ cross-1        | cross    | -     | 1    | 1      | test test-clang sanitize lin
 test-clang     | test-clang | -   | 4    | 1      | test sanitize cross-{other} reproducible-{other}
 readme         | -        | -     | 4    | 1      | test-clang sanitize cross-{other} lint reproducible-{other}
 no-tests       | -        | -     | 4    | 1      | test-clang sanitize cross-{other} lint reproducible-{other}
+writes         | -        | -     | 4    | 1      | test test-clang sanitize cross-{other} lint reproducible-{other}
 int            | -        | test  | 4    | 130    | -
 term           | -        | test  | 4    | 143    | -
 """
@@ -61,6 +64,9 @@ endif()
 # Those that run every test run one at a time: each holds a lock a while.
 if(DEFINED ENV{FIXTURE_ALONE} AND PRESET MATCHES "^(test|test-clang|sanitize)$")
   add_test(NAME alone COMMAND flock -n "${CMAKE_SOURCE_DIR}/alone.lock" sleep 0.3)
+endif()
+if(DEFINED ENV{FIXTURE_WRITES} AND PRESET STREQUAL "test")
+  add_test(NAME writes COMMAND sh -c "echo stray >'${CMAKE_SOURCE_DIR}/stray file'")
 endif()
 if(FIXTURE_HANGS STREQUAL PRESET)
   add_test(NAME hangs COMMAND sh -c "echo $$ >'${CMAKE_SOURCE_DIR}/hangs.pid'; exec sleep 600")
@@ -111,7 +117,7 @@ def main(argv):
     if len(argv) != 1:
         print("usage: ci-run.py WORK", file=sys.stderr)
         return 2
-    cases.need("cmake", "ctest", "ninja", "dpkg", "flock")
+    cases.need("cmake", "ctest", "ninja", "dpkg", "flock", "git")
     work = cases.work(argv[0])
     fail = cases.Failures("ci-run")
     tree = work / "the tree"
@@ -138,9 +144,18 @@ def main(argv):
         shutil.copytree(tree, copy)
         if case.case == "readme":
             (copy / "README.md").write_text(README.format(preset="tests"))
+        if case.case == "writes":
+            # A tree of git's, a file of which is untracked already.
+            (copy / "mine").write_text("the user's\n")
+            for git in (["init", "-q"], ["add", "--", ".ci", "tools", "cmake", "CMakeLists.txt",
+                                          "README.md", "CMakePresets.json"],
+                        ["-c", "user.name=t", "-c", "user.email=t@t", "commit", "-qm", "t"]):
+                subprocess.run(["git", "-C", str(copy), *git], check=True,
+                               stdout=subprocess.DEVNULL)
         env = cases.environment(CI="true", CI_JOBS=case.jobs,
                                 FIXTURE_ALONE="yes" if case.case == "pass" else None,
                                 FIXTURE_NO_TESTS="yes" if case.case == "no-tests" else None,
+                                FIXTURE_WRITES="yes" if case.case == "writes" else None,
                                 FIXTURE_FAILS="" if case.fails == "-" else case.fails,
                                 FIXTURE_HANGS="" if case.hangs == "-" else case.hangs)
         with open(work / f"{case.case}.out", "w") as out:
@@ -210,6 +225,8 @@ def main(argv):
             if any(not line.startswith("  | ") for line in lines[1:-1]):
                 fail(f"{case.case}: its lines are mixed with others: {out}")
         said = {"readme": "shows no command cmake --workflow --preset test, which CI runs",
+                "writes": "ci: the jobs wrote into the source tree, where only build/ is "
+                          "theirs: stray file\n",
                 "no-tests": "ended with status 0, but CTest never said that every test passed"}
         if case.case in said and said[case.case] not in out:
             fail(f"{case.case}: the test job failed without \"{said[case.case]}\": {out}")

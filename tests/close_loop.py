@@ -115,7 +115,7 @@ def main(argv):
     prover = case.prover
     args = ["--compile", prover.removeprefix("--compile ")] if prover.startswith("--compile ") \
         else [prover]
-    done = subprocess.run([sys.executable, str(SOURCE / "tools" / "close-loop.py"), *args,
+    done = subprocess.run([sys.executable, "-B", str(SOURCE / "tools" / "close-loop.py"), *args,
                            *given, os.path.join(work, "loop")], env=env, cwd=work,
                           stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=600)
     report = done.stdout.decode("utf-8", "replace")

@@ -1,4 +1,4 @@
-#!/usr/bin/python3
+#!/usr/bin/python3 -B
 """Usage: cpu-names.py CPUS WORK
 
 A row of the CPU table CPUS names its CPU as Debian does, and the cross

@@ -1,4 +1,4 @@
-#!/usr/bin/python3
+#!/usr/bin/python3 -B
 """Usage: cpu-provers.py WORK
 
 The provers of the other CPUs, each made by tools/lib/provers.py from a
@@ -48,7 +48,7 @@ NO_STDIO = 'echo "text.c:1:10: fatal error: stdio.h: No such file or directory" 
 
 
 def rows(copy, *argv):
-    done = cases.run([sys.executable, str(copy / "tools" / "lib" / "provers.py"), *argv])
+    done = cases.run([sys.executable, "-B", str(copy / "tools" / "lib" / "provers.py"), *argv])
     return done.returncode, done.stdout.strip()
 
 

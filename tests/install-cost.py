@@ -1,4 +1,4 @@
-#!/usr/bin/python3
+#!/usr/bin/python3 -B
 """Usage: install-cost.py WORK
 
 bench/install-cost.py, without a real run (that is a benchmark of

@@ -1,4 +1,4 @@
-#!/usr/bin/python3
+#!/usr/bin/python3 -B
 """Usage: install.py WORK
 
 tools/install.sh, run by another user than root with packages missing,

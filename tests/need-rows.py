@@ -1,4 +1,4 @@
-#!/usr/bin/python3
+#!/usr/bin/python3 -B
 """Usage: need-rows.py WORK
 
 The rows of tools/tools of each shape, through tools/need.py and as

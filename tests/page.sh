@@ -8,4 +8,4 @@ axe=/usr/local/lib/couplet/browser/node_modules/axe-core
 "$here/../tools/need.py" chromium chromedriver /usr/bin/python3 \
   /usr/lib/python3/dist-packages/selenium /usr/lib/python3/dist-packages/PIL \
   "$axe" || exit
-exec timeout -k 5 240 /usr/bin/python3 -I "$here/page.py" "$@" "$axe/axe.min.js"
+exec timeout -k 5 240 /usr/bin/python3 -I -B "$here/page.py" "$@" "$axe/axe.min.js"

@@ -1,4 +1,4 @@
-#!/usr/bin/python3
+#!/usr/bin/python3 -B
 """Usage: prover-rows.py WORK
 
 A prover row is checked by one rule, whoever reads it: each row of the

@@ -1,4 +1,4 @@
-#!/usr/bin/python3
+#!/usr/bin/python3 -B
 """Usage: table-rows.py TABLE WORK
 
 The two readers of a table, tools/lib/table.py and configure's

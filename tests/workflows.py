@@ -1,4 +1,4 @@
-#!/usr/bin/python3
+#!/usr/bin/python3 -B
 """Usage: workflows.py WORK
 
 .ci/presets.py on presets of its own, written to the folder WORK: the
@@ -113,7 +113,7 @@ def main(argv):
     for argv_ in (["init", "-q"], ["add", "."], ["commit", "-q", "-m", "fixture"]):
         subprocess.run(git[:3] + argv_ if argv_[0] == "init" else git + argv_, check=True,
                        capture_output=True)
-    check = [sys.executable, str(cases.SOURCE / ".ci" / "reproducible.py"), str(source)]
+    check = [sys.executable, "-B", str(cases.SOURCE / ".ci" / "reproducible.py"), str(source)]
     for differs, status in ((None, 0), ("yes", 1)):
         done = cases.run(check + [str(work / "check")],
                          env=cases.environment(FIXTURE_DIFFERS=differs))

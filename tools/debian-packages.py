@@ -1,4 +1,4 @@
-#!/usr/bin/python3
+#!/usr/bin/python3 -B
 """Usage: debian-packages.py [provers|tools|base|here]
 Prints the Debian packages that the provers (provers/provers), the builds
 and the tests (tools/tools, and the compilers of cmake/cpus) need, or

@@ -52,7 +52,7 @@ if [ ! -x /usr/bin/python3 ]; then
   echo "install: python3, which reads the lists"
   install python3
 fi
-packages=$(/usr/bin/python3 "$here/debian-packages.py" $which) || exit 1
+packages=$(/usr/bin/python3 -B "$here/debian-packages.py" $which) || exit 1
 # What the installed packages provide, such as libc6-dev-alpha-cross,
 # which libc6.1-dev-alpha-cross does, a name a line.
 provided=$(dpkg-query -W -f='${db:Status-Abbrev}|${Provides}\n' 2>/dev/null |

@@ -1,4 +1,4 @@
-#!/usr/bin/python3
+#!/usr/bin/python3 -B
 """Usage: need.py TOOL...
        need.py --package TOOL
        need.py --missing WHAT
