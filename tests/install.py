@@ -27,14 +27,12 @@ no-sudo       | no   | -     | install: apt-get installs as root only: run {inst
 no-sudo-base  | no   | base  | install: apt-get installs as root only: run {install} base as root
 no-sudo-here  | no   | here  | install: apt-get installs as root only: run {install} here as root
 """
-# dpkg-query's stand-in: every package installed but MISSING, which the
-# one installed package of its list provides where PROVIDED is set.
-DPKG_QUERY = """case $* in
-  *Provides*) [ -z "${{PROVIDED:-}}" ] || echo "ii |other (= 1), {missing}"; exit 0 ;;
-esac
-for package; do :; done
-[ "$package" != "{missing}" ] || {{ echo "unknown ok not-installed"; exit 0; }}
-echo "install ok installed"
+# dpkg-query's stand-in, asked for every package with what it provides:
+# every package installed but MISSING, whose line says it is not, and
+# which one more installed package provides where PROVIDED is set.
+DPKG_QUERY = """for package in {installed}; do echo "ii |$package,"; done
+echo "un |{missing},"
+[ -z "${{PROVIDED:-}}" ] || echo "ii |other,other-virtual (= 1), {missing}"
 """
 
 
@@ -62,9 +60,10 @@ def main(argv):
             fail(f"{case.case}: status {done.returncode}, \"{done.stderr.strip()}\", "
                  f"not 1, \"{says}\"")
 
-    missing = subprocess.run([str(cases.TOOLS / "debian-packages.py")], capture_output=True,
-                             text=True, check=True).stdout.split()[0]
-    cases.stand_in(work / "provides" / "dpkg-query", DPKG_QUERY.format(missing=missing))
+    missing, *installed = subprocess.run([str(cases.TOOLS / "debian-packages.py")],
+                                         capture_output=True, text=True, check=True).stdout.split()
+    cases.stand_in(work / "provides" / "dpkg-query",
+                   DPKG_QUERY.format(missing=missing, installed=" ".join(installed)))
     path = f"{work / 'provides'}:{bin_}:{no_sudo}"
     for provided, says, status in (("yes", "install: every package is installed", 0),
                                    ("", f"install: {missing}", 1)):

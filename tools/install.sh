@@ -53,16 +53,15 @@ if [ ! -x /usr/bin/python3 ]; then
   install python3
 fi
 packages=$(/usr/bin/python3 -B "$here/debian-packages.py" $which) || exit 1
-# What the installed packages provide, such as libc6-dev-alpha-cross,
-# which libc6.1-dev-alpha-cross does, a name a line.
-provided=$(dpkg-query -W -f='${db:Status-Abbrev}|${Provides}\n' 2>/dev/null |
+# The installed packages and what they provide, such as
+# libc6-dev-alpha-cross, which libc6.1-dev-alpha-cross does, a name a
+# line: one question of dpkg's, not one a package.
+installed=$(dpkg-query -W -f='${db:Status-Abbrev}|${Package},${Provides}\n' 2>/dev/null |
   sed -n 's/^ii *|//p' | tr ',' '\n' | sed 's/^ *//; s/ .*//')
-missing=""
-for package in $packages; do
-  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "ok installed" ||
-    printf '%s\n' "$provided" | grep -qxF "$package" ||
-    missing="$missing $package"
-done
+# shellcheck disable=SC2086 # one word a package
+missing=$(printf '%s\n' $packages | installed=$installed awk '
+  BEGIN { n = split(ENVIRON["installed"], name, "\n"); for (i = 1; i <= n; i++) have[name[i]] = 1 }
+  $0 != "" && !($0 in have) { printf " %s", $0 }')
 browser=/usr/local/lib/couplet/browser
 npm=""
 [ "$which" = base ] ||
