@@ -15,7 +15,9 @@ logs and the figures are left in build/bench-demo/.
 
 No schedule of the rows on C cores ends before the slowest row alone, nor
 before the sum of the rows alone over C: the larger of the two is the
-bound, and demo/bound says how far the demo is from it; nor does the test
+bound, and demo/bound says how far the demo is from it; ratio-cores says
+how much slower a loop of the processor's is, as many at once as there
+are cores, than alone, which no schedule makes up for; nor does the test
 workflow end before its build and its slowest test. A committed REVISION
 is what is timed; what is not committed is not. build/ of this folder and
 its caches are not touched.
@@ -28,6 +30,7 @@ import re
 import statistics
 import subprocess
 import sys
+import time
 
 ROOT = pathlib.Path(__file__).resolve().parents[1]
 sys.path.insert(0, str(ROOT / "tools" / "lib"))
@@ -90,8 +93,28 @@ def slowest(log):
     return max(cases) if cases else (0.0, "(none timed)")
 
 
+SPIN = "n = 0\nfor i in range(4000000):\n    n += i\n"
+
+
+def busy_cores(cores):
+    """How much slower a loop of the processor's runs when CORES of it run
+    at once than alone: the median of each, its ratio. Rows side by side
+    share what a machine of virtual cores gives them, and the bound takes
+    each row's time alone."""
+    def spin(at_once):
+        began = [(subprocess.Popen([sys.executable, "-SB", "-c", SPIN]), time.monotonic())
+                 for _ in range(at_once)]
+        took = []
+        for process, start in began:
+            process.wait()
+            took.append(time.monotonic() - start)
+        return took
+    alone = statistics.median(t for _ in range(3) for t in spin(1))
+    return statistics.median(spin(cores)) / alone
+
+
 def one_run(src, work, run, rows, cores):
-    figures = {}
+    figures = {"ratio-cores": busy_cores(cores)}
     env = {k: v for k, v in os.environ.items() if k not in SETTINGS}
     empty_build(src)
     for state in ("cold", "warm"):
@@ -136,6 +159,8 @@ def one_run(src, work, run, rows, cores):
     figures["test-slowest"], slowest_test = slowest(work / f"test-cold.{run}.log")
 
     print(f"run {run}:")
+    print(f"  a loop of the processor's, {cores} at once, takes {figures['ratio-cores']:.2f} "
+          "times as long as alone")
     for state in ("cold", "warm"):
         total = sum(s for s, _ in took[state])
         most, which = max(took[state])
