@@ -412,7 +412,7 @@ def stopped_case(case, row):
     """INT to the demo's process group once the rows of gcc are done,
     those of hang run, and the set-up of hang-setup runs while its rows
     wait for it; or TERM to the shell that started the demo, which then
-    runs on without it."""
+    runs on without it; or KILL to the demo alone."""
     table_path = case.out / "table"
     prover_table(table_path, row.provers.split())
     # A grace longer than the 30 s it has to end: what is ended is seen to
@@ -449,6 +449,8 @@ def stopped_case(case, row):
         os.killpg(demo.pid, getattr(signal, "SIG" + row.setting.partition("=")[2]))
     elif row.setting == "parent=gone":
         os.kill(demo.pid, signal.SIGTERM)
+    elif row.setting == "killed":
+        os.kill(demo.pid, signal.SIGKILL)
     # It has 30 s to end, and what it started with it.
     if not wait_for(lambda: not left(case.out), 30):
         case.bad.append("it ran on for 30 s after the signal")
@@ -581,7 +583,7 @@ def source_path_case(case, row):
 
 
 SPECIAL = {"interrupt": stopped_case, "terminate": stopped_case, "hang-up": stopped_case,
-           "orphan": stopped_case, "reader-gone": stopped_case, "together": together_case,
+           "orphan": stopped_case, "killed": stopped_case, "reader-gone": stopped_case, "together": together_case,
            "again": again_case, "source-path": source_path_case}
 
 

@@ -300,9 +300,12 @@ def run_rows(rows_dir, loops, jobs, setups, progress):
     copier = threading.Thread(target=copy, daemon=True)
     copier.start()
     try:
+        # Killed by KILL, this tool stops nothing: CTest ends with it, and
+        # each row with CTest (report.py), as it does on TERM.
         done = bounded.run(["ctest", "--test-dir", rows_dir, "-j", str(jobs + setups),
                             "--resource-spec-file", slots, "--output-junit", junit],
-                           stdout=writer, stderr=writer)
+                           stdout=writer, stderr=writer,
+                           preexec_fn=bounded.with_parent(signal.SIGKILL, os.getpid()))
     finally:
         os.close(writer)
         copier.join()

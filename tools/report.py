@@ -84,6 +84,9 @@ def main(argv):
         return 2
     report, check = argv[0], argv[1:]
     error = outcomes.by_word("error").status
+    # A report's run ends as on TERM when what started it ends, KILL too:
+    # CTest, as the demo's supervisor dies.
+    with_parent = bounded.with_parent(signal.SIGTERM)
     try:
         os.makedirs(os.path.dirname(os.path.abspath(report)), exist_ok=True)
         with open(report, "wb") as out:
@@ -96,6 +99,7 @@ def main(argv):
                 os.kill(pid, signal.SIGTERM if signum != signal.SIGINT else signum)
             for signum in bounded.STOPS:
                 signal.signal(signum, pass_on)
+            with_parent()
             status = wait()
     except OSError as why:
         print(f"error: cannot write the report {report}: {why.strerror}", file=sys.stderr)

@@ -50,6 +50,26 @@ def on_signals():
         signal.signal(signum, _raise_stopped)
 
 
+PR_SET_PDEATHSIG = 1
+
+
+def with_parent(signum, parent=None):
+    """A function that has the kernel send this process, or the child it
+    is run in before its program starts (a preexec_fn), SIGNUM when the
+    parent PARENT (by default this process's parent now) ends, however it
+    ends: a tool killed by KILL runs no handler that could stop what it
+    started. Where PARENT has ended already, SIGNUM comes at once. It is
+    made before a fork: the child only calls it."""
+    import ctypes
+    prctl = ctypes.CDLL(None, use_errno=True).prctl
+    parent = os.getppid() if parent is None else parent
+
+    def arrange():
+        if prctl(PR_SET_PDEATHSIG, int(signum)) == 0 and os.getppid() != parent:
+            os.kill(os.getpid(), signum)
+    return arrange
+
+
 def seconds(name, value):
     """VALUE, the setting NAME, as a number of seconds above 0 and below a
     million; a SettingError on one line otherwise."""
