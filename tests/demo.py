@@ -314,12 +314,14 @@ def table_case(case, row):
     table_path = case.out / "table"
     prover_table(table_path, row.provers.split())
     # A real prover's compiler must be there.
-    real = {r.name: r for r in provers.rows(gnu_types=False)}
     for name in row.provers.split():
-        if name in real:
-            missing = packages.need(provers.rows(name=name)[0].compile.split()[0])
-            if missing:
-                raise Skip(missing[0])
+        try:
+            real = provers.rows(name=name)[0]
+        except table.TableError:
+            continue  # a stand-in's
+        missing = packages.need(real.compile.split()[0])
+        if missing:
+            raise Skip(missing[0])
     got = case.demo(table_path, case.log, settings, prefix)
     text = case.text_of()
     lines = text.splitlines()

@@ -73,7 +73,6 @@ NOTHING_COMPARED = 64 << 20
 # Wine's prefix is the tools' own: one they made holds this mark (or,
 # made by earlier tools, its set-up's version).
 PREFIX_MARK = ".wine-prefix"
-# The words that sh takes itself, which no package brings.
 # The open files a check's steps need: wine takes the most, about 190
 # (with 160, a Windows program's run fails).
 DESCRIPTORS = 256
