@@ -196,7 +196,10 @@ def navigate(driver, url, ready):
     mark in the old document tells the new one."""
     driver.execute_script("window.left = true")
     driver.get(url)
-    WebDriverWait(driver, 10, ignored_exceptions=(WebDriverException,)).until(
+    # A load takes a tenth of a second or so: looked for every half second,
+    # as the driver would, most of each case would be waiting.
+    WebDriverWait(driver, 10, poll_frequency=0.02,
+                  ignored_exceptions=(WebDriverException,)).until(
         lambda d: d.execute_script(f"return !window.left && {ready}"))
 
 
@@ -345,10 +348,9 @@ def check_address(driver, page, table, failures):
                         " pages and a document")
 
 
-def check_keys(driver, page, which, failures):
+def check_keys(driver, which, failures):
     """Tab reaches the side WHICH (0, the text; 1, the tables), the arrows
     each of its lines, Enter keeps."""
-    start(driver, page)
     def press(key):
         ActionChains(driver).send_keys(key).perform()
 
@@ -424,7 +426,7 @@ def check_axe(driver, page, table, script, state, failures):
     pointed at, or 800 pixels wide."""
     if state == "narrow":
         driver.set_window_size(800, 1000)
-    start(driver, page)
+        start(driver, page)
     if state == "kept":
         kept, pointed, _ = POINTS[table]
         driver.find_element(By.ID, kept).click()
@@ -439,7 +441,6 @@ def check_axe(driver, page, table, script, state, failures):
 
 def check_layout(driver, page, table, failures):
     """The CR and LF marks, the sides at two widths, the side that opens."""
-    start(driver, page)
     marks = driver.execute_script("""
         const [cr, lf] = document.querySelectorAll('#text .cr, #text .lf');
         const mark = (e) => {
@@ -510,8 +511,8 @@ def check(tried, page, text, table, shot, script, work):
         "views": lambda: check_views(driver, table, failures),
         "bytes": lambda: check_bytes(driver, table, failures),
         "address": lambda: check_address(driver, url, table, failures),
-        "keys-text": lambda: check_keys(driver, url, 0, failures),
-        "keys-tables": lambda: check_keys(driver, url, 1, failures),
+        "keys-text": lambda: check_keys(driver, 0, failures),
+        "keys-tables": lambda: check_keys(driver, 1, failures),
         "axe": lambda: check_axe(driver, url, table, script, "opened", failures),
         "axe-kept": lambda: check_axe(driver, url, table, script, "kept", failures),
         "axe-narrow": lambda: check_axe(driver, url, table, script, "narrow",
@@ -525,6 +526,7 @@ def check(tried, page, text, table, shot, script, work):
             start(driver, url)
             cases["links"]()
             return failures
+        # Each case begins on the page as opened, 1400 pixels wide.
         for case in tried:
             driver.set_window_size(1400, 1000)
             start(driver, url)
