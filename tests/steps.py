@@ -153,7 +153,9 @@ def term(test):
             test.fail(f"{prover}, which ignores TERM, lives on")
 
 
-DAEMONS = ["lingering", "unmarked", "emptied", "retitled", "forked"]
+# Each way to leave a program running, and how often it is tried: a
+# double fork races its run's end, so it is tried most.
+DAEMONS = {"lingering": 5, "unmarked": 5, "emptied": 5, "retitled": 5, "forked": 20}
 
 
 def left(test):
@@ -166,12 +168,13 @@ def left(test):
         return prover, test.check(prover, SELF, SELF, test.path(f"{prover}.{n}"),
                                   env=test.env(LEFT=tokens[prover]), through=through)
     with concurrent.futures.ThreadPoolExecutor(16) as pool:
-        for prover, got in pool.map(one, [(p, n) for p in DAEMONS for n in range(20)]):
+        for prover, got in pool.map(one, [(p, n) for p, times in DAEMONS.items() for n in range(times)]):
             test.expect(f"{prover}: closed expected", got, 0, f"closed: {prover}")
     for prover, token in tokens.items():
         found = alive(token)
         if found:
-            test.fail(f"{prover}: what its run left lives on, {len(found)} of 20")
+            test.fail(f"{prover}: what its run left lives on, {len(found)} of"
+                      f" {DAEMONS[prover]}")
             for pid in found:
                 os.kill(pid, signal.SIGKILL)
 
