@@ -143,14 +143,20 @@ def at_once(test):
 
 
 def term(test):
-    for prover in ("stubborn", "deaf-child"):
-        left = test.token()
+    tokens = {prover: test.token() for prover in ("stubborn", "deaf-child")}
+
+    def one(prover):
         got = test.check(prover, SELF, SELF, test.path(prover), limit=20,
-                         env=test.env(COUPLET_GRACE="0.5", PROVER_TIMEOUT="2", LEFT=left))
-        test.expect(f"{prover}, which ignores TERM", got, 5,
-                    f"run failed: {prover}: timed out after 2 s")
-        if alive(left):
-            test.fail(f"{prover}, which ignores TERM, lives on")
+                         env=test.env(COUPLET_GRACE="0.5", PROVER_TIMEOUT="2",
+                                      LEFT=tokens[prover]))
+        return prover, tokens[prover], got
+    # Each waits out its limit: the two at once.
+    with concurrent.futures.ThreadPoolExecutor(2) as pool:
+        for prover, left, got in pool.map(one, tokens):
+            test.expect(f"{prover}, which ignores TERM", got, 5,
+                        f"run failed: {prover}: timed out after 2 s")
+            if alive(left):
+                test.fail(f"{prover}, which ignores TERM, lives on")
 
 
 # Each way to leave a program running, and how often it is tried: a
