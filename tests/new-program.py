@@ -1,5 +1,6 @@
 #!/usr/bin/python3 -SB
 """Usage: new-program.py SOURCE WORK
+       new-program.py --tests REGEX WORK
 
 Adds a program to a copy of SOURCE as the guide says, one row of
 cmake/programs.cmake, its folder and its manual page, and nothing else: a
@@ -7,9 +8,10 @@ copy of self, named mirror, whose table starts with a line of its own.
 Before its text is checked in, configure takes it, the unit tests build
 and pass with it, and text.mirror fails with the words that say to check
 in what it wrote, while the tests that read the text are not there yet;
-once it is in texts/, they are, and pass, its page gives the text's size,
-and the tests of the documents and of the demo (readme, demo.*) pass on
-the copy as they do on SOURCE. The copy is made in the folder WORK.
+once it is in texts/, they are, and the copy builds. The copy is made in
+the folder WORK. With --tests, the copy's tests that REGEX names pass on
+it, as they do on SOURCE: the tests of the documents and of the demo
+(readme, demo.*), and the text's own, whose page gives its size.
 """
 
 import pathlib
@@ -108,14 +110,33 @@ def check(source, work):
     for test in ("text.mirror", "output_faults.mirror", "man_facts.mirror", "loop.mirror.gcc"):
         if test not in tests:
             raise Failed(f"no test {test} once the text is in")
-    if run(["ctest", "--test-dir", str(build), "-j", "8", "--output-on-failure", "-R",
-            r"^(text\.mirror|man_facts\.mirror|readme|demo\..*)$"], work / "tests.log"):
-        raise Failed("with the new program, a test failed:\n" + tail(work / "tests.log", 60))
+
+
+def tests(regex, work):
+    """The copy's tests that REGEX names, once the copy is built."""
+    build = work / "build"
+    if not (work / ".work-folder").is_file() or not (build / "CTestTestfile.cmake").is_file():
+        print(f"new-program: no copy built in {work}, as new-program.py SOURCE {work} makes")
+        return 1
+    log = work / ("tests" + re.sub(r"\W+", "-", regex).rstrip("-") + ".log")
+    if not any(re.search(regex, test) for test in tests_of(build)):
+        print(f"new-program: the copy has no test that {regex} names")
+        return 1
+    if run(["ctest", "--test-dir", str(build), "-j", "8", "--output-on-failure", "-R", regex],
+           log):
+        print("new-program: with the new program, a test failed:\n" + tail(log, 60))
+        return 1
+    print(f"passed: with a new program, the copy's tests {regex}")
+    return 0
 
 
 def main(argv):
+    if len(argv) == 3 and argv[0] == "--tests":
+        packages.require("ninja")
+        return tests(argv[1], pathlib.Path(argv[2]).absolute())
     if len(argv) != 2:
-        print("usage: new-program.py SOURCE WORK", file=sys.stderr)
+        print("usage: new-program.py SOURCE WORK\n       new-program.py --tests REGEX WORK",
+              file=sys.stderr)
         return 2
     packages.require("ninja")
     source, work = pathlib.Path(argv[0]).resolve(), pathlib.Path(argv[1]).absolute()
@@ -131,8 +152,7 @@ def main(argv):
     except Failed as failed:
         print(f"new-program: {failed}")
         return 1
-    print("passed: a program is its row, its folder and its page, and the documents' and "
-          "the demo's tests pass with it")
+    print("passed: a program is its row, its folder and its page, and its copy builds")
     return 0
 
 
