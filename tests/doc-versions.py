@@ -12,6 +12,7 @@ With --faults, documents of one fault each (FAULTS below), written into
 WORK, must each fail with their line, and one without a fault must pass.
 """
 
+import functools
 import re
 import sys
 
@@ -41,13 +42,11 @@ undated         | Proved by `{measured}`.                        | quotes versio
 """
 
 
-def names(record_text):
-    """The names that a compiler's version follows, as the tables name
-    them: each prover, each tool that it asks its version of, each tool of
-    tools/tools that one of its packages brings, and each tool of the
-    record's versions; a path by its last part, and each name also by
-    what comes before its first -, less the digits that end it (clang of
-    clang-14, wine of wine64)."""
+@functools.cache
+def table_names():
+    """Each prover, each tool that it asks its version of, and each tool of
+    tools/tools that one of its packages brings: read once, as the rows of
+    every CPU ask dpkg-architecture, a Perl program, for its GNU type."""
     rows = provers.rows(cases.SOURCE / "provers" / "provers")
     found = []
     for row in rows:
@@ -56,7 +55,15 @@ def names(record_text):
     brought = {package for row in rows for package in row.packages.split()}
     found += [row.tool for row in table.read(cases.SOURCE / "tools" / "tools")
               if row.package in brought]
-    found += re.findall(r'(?m)^ *"([^":]*): .*; Debian package ', record_text)
+    return found
+
+
+def names(record_text):
+    """The names that a compiler's version follows, as the tables name
+    them (table_names) and each tool of the record's versions; a path by
+    its last part, and each name also by what comes before its first -,
+    less the digits that end it (clang of clang-14, wine of wine64)."""
+    found = table_names() + re.findall(r'(?m)^ *"([^":]*): .*; Debian package ', record_text)
     every = set()
     for name in found:
         if name == "-" or "*" in name:
