@@ -439,7 +439,7 @@ def check_axe(driver, page, table, script, state, failures):
             else "as opened", failures)
 
 
-def check_layout(driver, page, table, failures):
+def check_layout(driver, table, failures):
     """The CR and LF marks, the sides at two widths, the side that opens."""
     marks = driver.execute_script("""
         const [cr, lf] = document.querySelectorAll('#text .cr, #text .lf');
@@ -463,9 +463,15 @@ def check_layout(driver, page, table, failures):
                             f" contrast {ratio:.1f} to 1, under 4.5")
     if marks[2] < 2:
         failures.append(f"the marks of CR and LF are {marks[2]:.1f} px apart")
+    # The page as opened.
+    first = driver.find_elements(By.CSS_SELECTOR, ".side h2")[1].text
+    if first.replace(",", "").split()[:2] != ["Table", table] or \
+            not in_view(driver, f"{table}.0"):
+        failures.append(f"the side of the tables opens on {first!r}, not on"
+                        f" table {table}")
     for width, stacked in ((800, True), (1400, False)):
+        # Made narrow and wide again, as a person would the window.
         driver.set_window_size(width, 1000)
-        start(driver, page)
         sides = driver.execute_script("""
             return Array.from(document.querySelectorAll('.side'), s => {
               const r = s.getBoundingClientRect();
@@ -477,11 +483,6 @@ def check_layout(driver, page, table, failures):
                             f" {'not ' if stacked else ''}one above the other")
         if wide0 or wide1 or wide:
             failures.append(f"at {width} pixels a side scrolls sideways")
-    first = driver.find_elements(By.CSS_SELECTOR, ".side h2")[1].text
-    if first.replace(",", "").split()[:2] != ["Table", table] or \
-            not in_view(driver, f"{table}.0"):
-        failures.append(f"the side of the tables opens on {first!r}, not on"
-                        f" table {table}")
 
 
 def check(tried, page, text, table, shot, script, work):
@@ -517,7 +518,7 @@ def check(tried, page, text, table, shot, script, work):
         "axe-kept": lambda: check_axe(driver, url, table, script, "kept", failures),
         "axe-narrow": lambda: check_axe(driver, url, table, script, "narrow",
                                         failures),
-        "layout": lambda: check_layout(driver, url, table, failures),
+        "layout": lambda: check_layout(driver, table, failures),
     }
     try:
         driver.set_page_load_timeout(30)
