@@ -1,6 +1,6 @@
 #!/usr/bin/python3 -SB
 """Usage: new-program.py SOURCE WORK
-       new-program.py --tests REGEX WORK
+       new-program.py --tests WORK TEST...
 
 Adds a program to a copy of SOURCE as the guide says, one row of
 cmake/programs.cmake, its folder and its manual page, and nothing else: a
@@ -9,11 +9,13 @@ Before its text is checked in, configure takes it, the unit tests build
 and pass with it, and text.mirror fails with the words that say to check
 in what it wrote, while the tests that read the text are not there yet;
 once it is in texts/, they are, and the copy builds. The copy is made in
-the folder WORK. With --tests, the copy's tests that REGEX names pass on
-it, as they do on SOURCE: the tests of the documents and of the demo
-(readme, demo.*), and the text's own, whose page gives its size.
+the folder WORK. With --tests, the copy's tests TEST... pass on it, as
+they do on SOURCE: the tests of the documents and of the demo (readme,
+demo.*), and the text's own, whose page gives its size. A TEST may be a
+pattern (demo.*); each must name a test of the copy.
 """
 
+import fnmatch
 import pathlib
 import re
 import shutil
@@ -112,30 +114,37 @@ def check(source, work):
             raise Failed(f"no test {test} once the text is in")
 
 
-def tests(regex, work):
-    """The copy's tests that REGEX names, once the copy is built."""
+def copy_tests(work, patterns):
+    """The copy's tests that PATTERNS name, once the copy is built; each
+    pattern must name one at least."""
     build = work / "build"
     if not (work / ".work-folder").is_file() or not (build / "CTestTestfile.cmake").is_file():
         print(f"new-program: no copy built in {work}, as new-program.py SOURCE {work} makes")
         return 1
-    log = work / ("tests" + re.sub(r"\W+", "-", regex).rstrip("-") + ".log")
-    if not any(re.search(regex, test) for test in tests_of(build)):
-        print(f"new-program: the copy has no test that {regex} names")
-        return 1
+    there = tests_of(build)
+    named = []
+    for pattern in patterns:
+        found = fnmatch.filter(there, pattern)
+        if not found:
+            print(f"new-program: the copy has no test {pattern}")
+            return 1
+        named += found
+    log = work / ("tests-" + re.sub(r"[^\w.-]+", "", patterns[0]).strip(".-") + ".log")
+    regex = "^(" + "|".join(map(re.escape, named)) + ")$"
     if run(["ctest", "--test-dir", str(build), "-j", "8", "--output-on-failure", "-R", regex],
            log):
         print("new-program: with the new program, a test failed:\n" + tail(log, 60))
         return 1
-    print(f"passed: with a new program, the copy's tests {regex}")
+    print(f"passed: with a new program, the copy's tests {' '.join(patterns)}")
     return 0
 
 
 def main(argv):
-    if len(argv) == 3 and argv[0] == "--tests":
+    if len(argv) >= 3 and argv[0] == "--tests":
         packages.require("ninja")
-        return tests(argv[1], pathlib.Path(argv[2]).absolute())
+        return copy_tests(pathlib.Path(argv[1]).absolute(), argv[2:])
     if len(argv) != 2:
-        print("usage: new-program.py SOURCE WORK\n       new-program.py --tests REGEX WORK",
+        print("usage: new-program.py SOURCE WORK\n       new-program.py --tests WORK TEST...",
               file=sys.stderr)
         return 2
     packages.require("ninja")

@@ -173,8 +173,9 @@ def left(test):
         through = REPORT + [test.path(f"{prover}.{n}.log")] if n == 0 else []
         return prover, test.check(prover, SELF, SELF, test.path(f"{prover}.{n}"),
                                   env=test.env(LEFT=tokens[prover]), through=through)
+    jobs = [(prover, n) for prover, times in DAEMONS.items() for n in range(times)]
     with concurrent.futures.ThreadPoolExecutor(16) as pool:
-        for prover, got in pool.map(one, [(p, n) for p, times in DAEMONS.items() for n in range(times)]):
+        for prover, got in pool.map(one, jobs):
             test.expect(f"{prover}: closed expected", got, 0, f"closed: {prover}")
     for prover, token in tokens.items():
         found = alive(token)
